@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds one preset (dev by default): the program, the bank
+# tool, the sample bank under build/<preset>/bank/, and the tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-dev}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"

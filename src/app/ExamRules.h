@@ -1,0 +1,13 @@
+#pragma once
+
+// The fixed numbers of a timed exam.
+inline constexpr int kExamQuestions = 60;
+inline constexpr int kExamMinutes = 90;
+inline constexpr int kPassScore = 700;
+inline constexpr int kFullScore = 1000;
+
+// activeExam while an exam's question bank is reviewed: 11, 22, 33.
+constexpr int reviewCode(int exam)
+{
+    return exam * 11;
+}

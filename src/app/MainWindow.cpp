@@ -1,0 +1,95 @@
+#include "app/MainWindow.h"
+
+#include "app/AppStyle.h"
+#include "app/SharedGlobals.h"
+#include "app/WindowDirectory.h"
+#include "platform/Platform.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Prompts.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+MainWindow::MainWindow(SharedGlobals &globals, Platform &platform, WindowDirectory &windows)
+    : m_globals(globals)
+    , m_platform(platform)
+    , m_windows(windows)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Corvantis"));
+    setFont(appstyle::formFont());
+    QPalette desktop = palette();
+    desktop.setColor(QPalette::Window, appstyle::desktopColour());
+    setPalette(desktop);
+    setAutoFillBackground(true);
+    setWindowState(Qt::WindowMaximized);
+    buildMenus();
+}
+
+void MainWindow::buildMenus()
+{
+    auto addItem = [this](QMenu *menu, const char *name, const QString &caption, auto handler) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+
+    QMenu *exam = menuBar()->addMenu(QStringLiteral("&Exam"));
+    exam->setObjectName(QStringLiteral("mnuExam"));
+    addItem(exam, "mnuExamsub1", QStringLiteral("Varnex E&xam #1"), [this] { startExam(1); });
+    addItem(exam, "mnuExamsub2", QStringLiteral("Varnex E&xam #2"), [this] { startExam(2); });
+    addItem(exam, "mnuExamsub3", QStringLiteral("Varnex Ex&am #3"), [this] { startExam(3); });
+    addItem(exam, "mnuFileSubExit", QStringLiteral("&Exit"), [this] {
+        if (confirmQuit())
+            m_platform.programEnd.endNow();
+    });
+
+    QMenu *review = menuBar()->addMenu(QStringLiteral("&Review"));
+    review->setObjectName(QStringLiteral("mnuFile"));
+    addItem(review, "menuFileSubExam1", QStringLiteral("Re&view Exam #1"), [this] { reviewExam(1, WindowId::Review1); });
+    addItem(review, "menuFileSubExam2", QStringLiteral("Rev&iew Exam #2"), [this] { reviewExam(2, WindowId::Review2); });
+    addItem(review, "menuFileSubExam3", QStringLiteral("Revi&ew Exam #3"), [this] { reviewExam(3, WindowId::Review3); });
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuhelp"));
+    addItem(help, "mnuHelpsubNavigate", QStringLiteral("&Navigation"), [this] { showHelp(WindowId::HelpNavigation); });
+    addItem(help, "mnuHelpSubCer", QStringLiteral("&Certification"), [this] { showHelp(WindowId::HelpCertification); });
+    addItem(help, "mnuhelpsubmnureadme", QStringLiteral("&Read Me"), [this] { showHelp(WindowId::HelpReadMe); });
+    addItem(help, "mnuhelpsubmnuorder", QStringLiteral("&Ordering"), [this] { showHelp(WindowId::HelpOrdering); });
+    addItem(help, "mnuHelpsubCertification", QStringLiteral("&About "), [this] { m_windows.show(WindowId::About); });
+}
+
+void MainWindow::startExam(int exam)
+{
+    m_globals.activeExam = exam;
+    m_globals.candidateName = m_platform.prompts.input(this, QStringLiteral("Please Type your Name"),
+                                                       QStringLiteral("Type_Name"), QStringLiteral("Name1"));
+    m_windows.show(WindowId::TestInformation);
+}
+
+void MainWindow::reviewExam(int exam, WindowId review)
+{
+    m_globals.activeExam = reviewCode(exam);
+    m_windows.show(review);
+    if (m_windows.find(review))
+        hide();
+}
+
+void MainWindow::showHelp(WindowId page)
+{
+    m_windows.show(page);
+}
+
+bool MainWindow::confirmQuit()
+{
+    return m_platform.prompts.askYesNo(this, QStringLiteral("Do you really want to Quit?"), Prompts::Icon::Warning)
+        == Prompts::Answer::Yes;
+}
+
+// Closing the main window by its frame asks the same question as Exit.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (confirmQuit())
+        m_platform.programEnd.endNow();
+}

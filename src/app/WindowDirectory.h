@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every window of the program, by the name it goes by.
+enum class WindowId {
+    Main,            // Form1
+    TestInformation, // frmSplash
+    StartNotice,     // Dialog
+    Exam,            // Form211
+    ShowAnswer,      // Form5
+    ExhibitViewer,   // Form2C
+    ScoreSheet,      // Form3
+    WrongAnswers1,   // Form41
+    WrongAnswers2,   // Form42
+    WrongAnswers3,   // Form43
+    Review1,         // Form11
+    Review2,         // Form12
+    Review3,         // Form13
+    HelpNavigation,  // Form31
+    HelpCertification, // Form32
+    HelpReadMe,      // Form33
+    HelpOrdering,    // Form34
+    About,           // frmAbout
+};
+
+// How windows reach each other: by name, never by holding pointers to each
+// other. The directory knows each window's life:
+// - show: creates the window at its first showing and runs its load step,
+//   runs the load step again after a close, brings the window to the front;
+// - hide: keeps everything (current row, texts, clock);
+// - close: hides the window; its next showing runs the load step again;
+// - discard: ends the window object; its next showing creates it afresh.
+class WindowDirectory
+{
+public:
+    virtual ~WindowDirectory() = default;
+
+    virtual void show(WindowId id) = 0;
+    virtual void hide(WindowId id) = 0;
+    virtual void close(WindowId id) = 0;
+    virtual void discard(WindowId id) = 0;
+
+    // The window object if it exists now, shown or not.
+    virtual QWidget *find(WindowId id) const = 0;
+};
+
+// A window that the directory loads: the load step runs at its first showing
+// and again at the next showing after it was closed.
+class LoadableWindow
+{
+public:
+    virtual ~LoadableWindow() = default;
+    virtual void load() = 0;
+};

@@ -1,0 +1,78 @@
+#include "app/WindowRegistry.h"
+
+WindowRegistry::~WindowRegistry()
+{
+    discardAll();
+}
+
+void WindowRegistry::registerWindow(WindowId id, Factory factory)
+{
+    m_entries[id].factory = std::move(factory);
+}
+
+void WindowRegistry::show(WindowId id)
+{
+    auto entry = m_entries.find(id);
+    if (entry == m_entries.end() || !entry->factory)
+        return; // a window this build does not have
+    if (!entry->window) {
+        entry->window = entry->factory();
+        entry->loaded = false;
+        if (!entry->window)
+            return;
+    }
+    QWidget *window = entry->window;
+    if (!entry->loaded) {
+        entry->loaded = true;
+        if (auto *loadable = dynamic_cast<LoadableWindow *>(window))
+            loadable->load();
+        if (!entry->window)
+            return; // the load step discarded its own window
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void WindowRegistry::hide(WindowId id)
+{
+    if (QWidget *window = find(id))
+        window->hide();
+}
+
+void WindowRegistry::close(WindowId id)
+{
+    auto entry = m_entries.find(id);
+    if (entry == m_entries.end() || !entry->window)
+        return;
+    entry->loaded = false;
+    entry->window->hide();
+}
+
+void WindowRegistry::discard(WindowId id)
+{
+    auto entry = m_entries.find(id);
+    if (entry == m_entries.end() || !entry->window)
+        return;
+    QWidget *window = entry->window;
+    entry->window = nullptr;
+    entry->loaded = false;
+    window->hide();
+    window->deleteLater(); // the window may be the one whose handler asked for this
+}
+
+QWidget *WindowRegistry::find(WindowId id) const
+{
+    const auto entry = m_entries.constFind(id);
+    return entry == m_entries.constEnd() ? nullptr : entry->window.data();
+}
+
+void WindowRegistry::discardAll()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it.key() != WindowId::Main && it->window)
+            delete it->window.data();
+    }
+    if (auto main = m_entries.find(WindowId::Main); main != m_entries.end() && main->window)
+        delete main->window.data();
+}

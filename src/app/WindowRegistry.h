@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/WindowDirectory.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+// The window directory: builds each window from a factory registered by the
+// application, and keeps it until it is discarded.
+class WindowRegistry final : public WindowDirectory
+{
+public:
+    using Factory = std::function<QWidget *()>;
+
+    ~WindowRegistry() override;
+
+    void registerWindow(WindowId id, Factory factory);
+
+    void show(WindowId id) override;
+    void hide(WindowId id) override;
+    void close(WindowId id) override;
+    void discard(WindowId id) override;
+    QWidget *find(WindowId id) const override;
+
+    // Ends every window at once, the main window last.
+    void discardAll();
+
+private:
+    struct Entry {
+        Factory factory;
+        QPointer<QWidget> window;
+        bool loaded = false;
+    };
+    QHash<WindowId, Entry> m_entries;
+};

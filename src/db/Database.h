@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+class QSqlQuery;
+
+// The one connection to the question bank. It opens the bank file by its bare
+// name in the current directory when first needed, checks that it is a bank of
+// this program before anything is written to it, and never creates a file.
+//
+// Errors are returned as texts that say what is wrong and name the file and
+// its folder; the windows show them.
+class Database
+{
+public:
+    explicit Database(QString fileName = QString::fromLatin1("varnex09.mdb"));
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens and checks the bank unless it is open already. False: see errorText().
+    bool open();
+    bool isOpen() const;
+    void close();
+
+    QString errorText() const { return m_error; }
+    QString fileName() const { return m_fileName; }
+    // "varnex09.mdb in the folder /x/y": how messages name the bank.
+    QString describedLocation() const;
+
+    QSqlDatabase connection() const;
+
+    // Runs one statement with bound values. False: see errorText().
+    bool exec(const QString &sql, const QVariantList &values = {});
+    // Runs several statements as one transaction: all take effect or none.
+    bool execInTransaction(const QStringList &statements);
+
+private:
+    QString checkFileHeader() const;
+    QString checkSchema() const;
+    bool fail(const QString &error);
+
+    QString m_fileName;
+    QString m_connectionName;
+    QString m_error;
+};

@@ -1,0 +1,8 @@
+#include "platform/ProgramEnd.h"
+
+#include <QApplication>
+
+void QtProgramEnd::endNow()
+{
+    QApplication::exit(0);
+}

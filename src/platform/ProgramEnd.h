@@ -1,0 +1,17 @@
+#pragma once
+
+// Ends the program at once, whatever windows are open.
+class ProgramEnd
+{
+public:
+    virtual ~ProgramEnd() = default;
+    virtual void endNow() = 0;
+};
+
+// Leaves the event loop, so no further event handler runs; the windows close
+// as the application object is taken down.
+class QtProgramEnd final : public ProgramEnd
+{
+public:
+    void endNow() override;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The platform's modal message box and input box. Windows ask through this
+// seam so tests can script the answers and no box is ever shown in a test.
+class Prompts
+{
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Prompts() = default;
+
+    // A message with an OK button. An empty title means the application title.
+    virtual void message(QWidget *parent, const QString &text, Icon icon = Icon::None,
+                         const QString &title = {}) = 0;
+    // A question with Yes and No buttons.
+    virtual Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title = {}) = 0;
+    // An input box; Cancel returns an empty text.
+    virtual QString input(QWidget *parent, const QString &prompt, const QString &title = {},
+                          const QString &defaultText = {}) = 0;
+};

@@ -1,0 +1,304 @@
+// The data source: moves and their ends, fields and Null, bound widgets, and
+// the write-back of marks (end to end: tick, move on, move back, read the row).
+#include "db/DataSource.h"
+#include "db/Database.h"
+#include "db/Statements.h"
+#include "support/BankFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+DataSource::WriteBack marksOf(int exam)
+{
+    const QString sheet = QStringLiteral("exam%1").arg(exam);
+    return {sheet, sheet + QStringLiteral(".ID"),
+            {QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"), QStringLiteral("correctanswer3"),
+             QStringLiteral("correctanswer4")}};
+}
+
+void draw(BankFixture &bank, const QList<int> &ids)
+{
+    int slot = 0;
+    for (int id : ids)
+        bank.exec(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"), {++slot, id});
+}
+
+} // namespace
+
+class TestDataSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void movesStepThroughTheRowsAndStopAtBofAndEof()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 3);
+        Database db;
+        DataSource source(db, DataSource::Mode::ReadOnly);
+        QVERIFY(source.setRecordSource(statements::answerKeyQuery(1)));
+        QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 1);
+
+        QVERIFY(source.moveNext());
+        QVERIFY(source.moveNext());
+        QCOMPARE(source.field(QStringLiteral("id")).toInt(), 3);
+        QVERIFY(source.moveNext()); // past the last row: EOF, no error
+        QVERIFY(source.isEof());
+        QVERIFY(!source.hasCurrentRow());
+        QVERIFY(!source.field(QStringLiteral("ID")).isValid());
+        QVERIFY(!source.moveNext()); // nothing to move from
+        QVERIFY(source.movePrevious());
+        QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 3);
+
+        QVERIFY(source.moveFirst());
+        QVERIFY(source.movePrevious()); // before the first row: BOF
+        QVERIFY(source.isBof());
+        QVERIFY(!source.movePrevious());
+        QVERIFY(source.moveNext());
+        QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 1);
+
+        QVERIFY(source.moveLast());
+        QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 3);
+        QCOMPARE(source.rowCount(), 3);
+    }
+
+    void everyMoveOnASetWithoutRowsFails()
+    {
+        BankFixture bank;
+        Database db;
+        DataSource source(db, DataSource::Mode::ReadOnly);
+        QSignalSpy errors(&source, &DataSource::errorOccurred);
+        QVERIFY(source.setRecordSource(statements::shownAnswerQuery(1)));
+        QVERIFY(!source.hasCurrentRow());
+        QCOMPARE(source.rowCount(), 0);
+        QVERIFY(!source.moveFirst());
+        QVERIFY(!source.moveLast());
+        QVERIFY(!source.moveNext());
+        QVERIFY(!source.movePrevious());
+        QCOMPARE(source.errorText(), QStringLiteral("No current record."));
+        QCOMPARE(errors.count(), 0); // no engine failure: nothing to report
+    }
+
+    void nullFieldsStayNullAndEmptyTextStaysEmpty()
+    {
+        BankFixture bank;
+        bank.addQuestion(1, {1, {}, {1}, {}, QVariant(), QVariant()});
+        bank.addQuestion(1, {2, {}, {1}, {}, QStringLiteral(""), QStringLiteral("")});
+        Database db;
+        DataSource source(db, DataSource::Mode::ReadOnly);
+        QVERIFY(source.setRecordSource(QStringLiteral("exam11")));
+        QVERIFY(source.field(QStringLiteral("diagram1")).isValid());
+        QVERIFY(source.field(QStringLiteral("diagram1")).isNull());
+        QVERIFY(source.field(QStringLiteral("question_type")).isNull());
+        QVERIFY(source.moveNext());
+        QVERIFY(!source.field(QStringLiteral("diagram1")).isNull());
+        QCOMPARE(source.field(QStringLiteral("diagram1")).toString(), QString());
+        QVERIFY(!source.field(QStringLiteral("no_such_field")).isValid());
+    }
+
+    void boundWidgetsShowTheCurrentRow()
+    {
+        BankFixture bank;
+        bank.addQuestion(1, {1, QStringLiteral("First?"), {2}});
+        bank.addQuestion(1, {2, QStringLiteral("Second?"), {1, 4}, {}, QVariant(), QVariant()});
+        Database db;
+        DataSource source(db, DataSource::Mode::ReadOnly);
+        QLineEdit id;
+        QTextEdit question;
+        QLabel type;
+        QCheckBox mark1, mark2;
+        QRadioButton option4;
+        source.bind(&id, QStringLiteral("ID"));
+        source.bind(&question, QStringLiteral("question"));
+        source.bind(&type, QStringLiteral("question_type"));
+        source.bind(&mark1, QStringLiteral("correctanswer1"));
+        source.bind(&mark2, QStringLiteral("correctanswer2"));
+        source.bind(&option4, QStringLiteral("correctanswer4"));
+        QVERIFY(source.setRecordSource(QStringLiteral("exam11")));
+        QCOMPARE(id.text(), QStringLiteral("1"));
+        QCOMPARE(question.toPlainText(), QStringLiteral("First?"));
+        QCOMPARE(type.text(), QStringLiteral("single_answer"));
+        QVERIFY(!mark1.isChecked());
+        QVERIFY(mark2.isChecked());
+
+        QVERIFY(source.moveNext());
+        QCOMPARE(question.toPlainText(), QStringLiteral("Second?"));
+        QCOMPARE(type.text(), QString()); // Null shows as nothing
+        QVERIFY(mark1.isChecked());
+        QVERIFY(!mark2.isChecked());
+        QVERIFY(option4.isChecked());
+    }
+
+    void aTickedMarkIsWrittenWhenTheSourceMovesAndShownWhenItComesBack()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 10, 3);
+        draw(bank, {12, 10, 11});
+        Database db;
+        DataSource source(db, DataSource::Mode::Updatable);
+        source.setWriteBack(marksOf(1));
+        QCheckBox mark2, mark3;
+        source.bind(&mark2, QStringLiteral("correctanswer2"));
+        source.bind(&mark3, QStringLiteral("correctanswer3"));
+        QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
+        QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 12);
+
+        mark2.click();
+        QVERIFY(source.isModified());
+        QCOMPARE(bank.marks(1, 12), QStringLiteral("0000")); // not yet: the row is still current
+        QVERIFY(source.moveNext());
+        QCOMPARE(bank.marks(1, 12), QStringLiteral("0100"));
+        QVERIFY(!mark2.isChecked()); // question 10 has no marks
+
+        mark3.click();
+        QVERIFY(source.movePrevious());
+        QCOMPARE(bank.marks(1, 10), QStringLiteral("0010"));
+        QVERIFY(mark2.isChecked()); // back on 12: the written mark shows
+        QVERIFY(!mark3.isChecked());
+
+        mark2.click(); // untick is written too
+        QVERIFY(source.close());
+        QCOMPARE(bank.marks(1, 12), QStringLiteral("0000"));
+        QCOMPARE(bank.value(QStringLiteral("SELECT correctanswer2 FROM exam11 WHERE ID = 12")).toInt(), 0);
+        QCOMPARE(bank.value(QStringLiteral("SELECT correctanswer1 FROM exam11 WHERE ID = 12")).toInt(), 1);
+    }
+
+    void aMarkSetByCodeIsWrittenLikeAClick()
+    {
+        BankFixture bank;
+        bank.addQuestions(2, 1, 2);
+        draw(bank, {1, 2});
+        Database db;
+        DataSource source(db, DataSource::Mode::Updatable);
+        source.setWriteBack(marksOf(2));
+        QCheckBox mark4;
+        source.bind(&mark4, QStringLiteral("correctanswer4"));
+        QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(2)));
+        mark4.setChecked(true);
+        QVERIFY(source.setField(QStringLiteral("correctanswer1"), 1));
+        QVERIFY(!source.setField(QStringLiteral("question"), QStringLiteral("changed"))); // only marks are written
+        QVERIFY(source.refresh());
+        QCOMPARE(bank.marks(2, 1), QStringLiteral("1001"));
+        QVERIFY(mark4.isChecked());
+    }
+
+    void aReadOnlySourceNeverWrites()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 2);
+        Database db;
+        DataSource source(db, DataSource::Mode::ReadOnly);
+        source.setWriteBack(marksOf(1));
+        QCheckBox mark1, mark2;
+        source.bind(&mark1, QStringLiteral("correctanswer1"));
+        source.bind(&mark2, QStringLiteral("correctanswer2"));
+        QVERIFY(source.setRecordSource(QStringLiteral("exam11")));
+        mark1.click();
+        mark2.click();
+        QVERIFY(!source.setField(QStringLiteral("correctanswer3"), 1));
+        QVERIFY(!source.isModified());
+        QVERIFY(source.moveNext());
+        QVERIFY(source.movePrevious());
+        QVERIFY(source.close());
+        QVERIFY(mark1.isChecked()); // the key shows again when the row comes back
+        QCOMPARE(bank.column(QStringLiteral("SELECT correctanswer1 || correctanswer2 FROM exam11")),
+                 QVariantList({QStringLiteral("10"), QStringLiteral("10")}));
+    }
+
+    void aFailedWriteIsReportedAndTheCursorStays()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 2);
+        draw(bank, {1, 2});
+        bank.exec(QStringLiteral(
+            "CREATE TRIGGER full BEFORE UPDATE ON exam1 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        Database db;
+        DataSource source(db, DataSource::Mode::Updatable);
+        source.setWriteBack(marksOf(1));
+        QSignalSpy errors(&source, &DataSource::errorOccurred);
+        QCheckBox mark1;
+        source.bind(&mark1, QStringLiteral("correctanswer1"));
+        QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
+        mark1.click();
+
+        QVERIFY(!source.moveNext());
+        QCOMPARE(errors.count(), 1);
+        const QString message = errors.first().first().toString();
+        QVERIFY2(message.contains(QStringLiteral("question 1")) && message.contains(QStringLiteral("disk is full"))
+                     && message.contains(QStringLiteral("varnex09.mdb in the folder")),
+                 qPrintable(message));
+        QCOMPARE(source.field(QStringLiteral("exam1.ID")).toInt(), 1);
+        QVERIFY(source.isModified()); // kept, to be written when the disk has room
+
+        QVERIFY(db.exec(QStringLiteral("DROP TRIGGER full")));
+        QVERIFY(source.moveNext());
+        QCOMPARE(bank.marks(1, 1), QStringLiteral("1000"));
+    }
+
+    void aWriteToAVanishedRowIsReported()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 2);
+        draw(bank, {1, 2});
+        Database db;
+        DataSource source(db, DataSource::Mode::Updatable);
+        source.setWriteBack(marksOf(1));
+        QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
+        QVERIFY(source.setField(QStringLiteral("correctanswer2"), 1));
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM exam1 WHERE ID = 1")));
+        QVERIFY(!source.submit());
+        QVERIFY2(source.errorText().contains(QStringLiteral("no longer")), qPrintable(source.errorText()));
+    }
+
+    void aSourceThatCannotOpenReportsWhy_data()
+    {
+        QTest::addColumn<bool>("createBank");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no bank") << false << QStringLiteral("exam11") << QStringLiteral("was not found");
+        QTest::newRow("no statement") << true << statements::drawnQuestionsQuery(7)
+                                      << QStringLiteral("no record source");
+        QTest::newRow("bad table name") << true << QStringLiteral("x] ; DROP TABLE exam1; --")
+                                        << QStringLiteral("no table named");
+    }
+    void aSourceThatCannotOpenReportsWhy()
+    {
+        QFETCH(bool, createBank);
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        BankFixture bank(createBank);
+        Database db;
+        DataSource data(db, DataSource::Mode::ReadOnly);
+        QSignalSpy errors(&data, &DataSource::errorOccurred);
+        QVERIFY(!data.setRecordSource(source));
+        QCOMPARE(errors.count(), 1);
+        QVERIFY2(data.errorText().contains(expected), qPrintable(data.errorText()));
+        QVERIFY(!data.hasCurrentRow());
+        QVERIFY(!data.moveNext());
+    }
+
+    void aLargeTableOpensWithoutReadingEveryRow()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 2000);
+        Database db;
+        DataSource source(db, DataSource::Mode::ReadOnly);
+        QVERIFY(source.setRecordSource(statements::answerKeyQuery(1)));
+        QVERIFY(source.moveNext());
+        QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 2);
+        QVERIFY(source.moveLast());
+        QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 2000);
+        QVERIFY(source.movePrevious());
+        QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 1999);
+    }
+};
+
+QTEST_MAIN(TestDataSource)
+#include "tst_datasource.moc"

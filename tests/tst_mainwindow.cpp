@@ -1,0 +1,168 @@
+// The main window: its menus as a person sees them, and Exit.
+#include "app/Application.h"
+#include "support/BankFixture.h"
+#include "support/FakePlatform.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<BankFixture> m_bank;
+    std::unique_ptr<FakePlatform> m_fakes;
+    std::unique_ptr<Application> m_app;
+
+    QMainWindow *mainWindow() { return qobject_cast<QMainWindow *>(m_app->windows().find(WindowId::Main)); }
+
+private slots:
+    void init()
+    {
+        m_bank = std::make_unique<BankFixture>();
+        m_fakes = std::make_unique<FakePlatform>();
+        m_app = std::make_unique<Application>(m_fakes->platform);
+        m_app->start();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_fakes->prompts.unexpected().isEmpty(), qPrintable(m_fakes->prompts.unexpected().join(", ")));
+        m_app.reset();
+        m_fakes.reset();
+        m_bank.reset();
+    }
+
+    void opensMaximizedAndTitled()
+    {
+        QMainWindow *window = mainWindow();
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Corvantis"));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowState().testFlag(Qt::WindowMaximized));
+    }
+
+    void menusStandAsListed()
+    {
+        const QList<QAction *> top = mainWindow()->menuBar()->actions();
+        QStringList captions;
+        for (QAction *menuAction : top) {
+            captions.append(menuAction->menu()->objectName() + QLatin1Char('=') + menuAction->text());
+            for (QAction *item : menuAction->menu()->actions())
+                captions.append(QStringLiteral("  ") + item->objectName() + QLatin1Char('=') + item->text());
+        }
+        const QStringList expected{
+            "mnuExam=&Exam",
+            "  mnuExamsub1=Varnex E&xam #1",
+            "  mnuExamsub2=Varnex E&xam #2",
+            "  mnuExamsub3=Varnex Ex&am #3",
+            "  mnuFileSubExit=&Exit",
+            "mnuFile=&Review",
+            "  menuFileSubExam1=Re&view Exam #1",
+            "  menuFileSubExam2=Rev&iew Exam #2",
+            "  menuFileSubExam3=Revi&ew Exam #3",
+            "mnuhelp=&Help",
+            "  mnuHelpsubNavigate=&Navigation",
+            "  mnuHelpSubCer=&Certification",
+            "  mnuhelpsubmnureadme=&Read Me",
+            "  mnuhelpsubmnuorder=&Ordering",
+            "  mnuHelpsubCertification=&About ",
+        };
+        QCOMPARE(captions, expected);
+    }
+
+    void altEOpensTheExamMenu()
+    {
+        QMainWindow *window = mainWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *exam = child<QMenu>(window, QStringLiteral("mnuExam"));
+        QVERIFY(exam);
+        QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(exam->isVisible());
+        exam->close();
+    }
+
+    void exitAnsweredNoChangesNothing()
+    {
+        m_fakes->prompts.queueAnswer(Prompts::Answer::No);
+        child<QAction>(mainWindow(), QStringLiteral("mnuFileSubExit"))->trigger();
+        QCOMPARE(m_fakes->prompts.shown().size(), 1);
+        const FakePrompts::Shown &asked = m_fakes->prompts.shown().first();
+        QCOMPARE(asked.kind, FakePrompts::Shown::YesNo);
+        QCOMPARE(asked.text, QStringLiteral("Do you really want to Quit?"));
+        QCOMPARE(asked.icon, Prompts::Icon::Warning);
+        QVERIFY(asked.title.isEmpty()); // the application title, "Corvantis"
+        QCOMPARE(m_fakes->programEnd.calls, 0);
+        QVERIFY(mainWindow()->isVisible());
+    }
+
+    void exitAnsweredYesEndsTheProgram()
+    {
+        m_fakes->prompts.queueAnswer(Prompts::Answer::Yes);
+        child<QAction>(mainWindow(), QStringLiteral("mnuFileSubExit"))->trigger();
+        QCOMPARE(m_fakes->programEnd.calls, 1);
+    }
+
+    void closingByTheFrameAsksTheSameQuestion_data()
+    {
+        QTest::addColumn<Prompts::Answer>("answer");
+        QTest::addColumn<int>("ends");
+        QTest::newRow("No") << Prompts::Answer::No << 0;
+        QTest::newRow("Yes") << Prompts::Answer::Yes << 1;
+    }
+    void closingByTheFrameAsksTheSameQuestion()
+    {
+        QFETCH(Prompts::Answer, answer);
+        QFETCH(int, ends);
+        m_fakes->prompts.queueAnswer(answer);
+        mainWindow()->close();
+        QCOMPARE(m_fakes->prompts.texts(), QStringList{QStringLiteral("Do you really want to Quit?")});
+        QCOMPARE(m_fakes->programEnd.calls, ends);
+        if (ends == 0)
+            QVERIFY(mainWindow()->isVisible());
+    }
+
+    void anExamPickRecordsTheExamAndAsksForTheName()
+    {
+        m_fakes->prompts.queueInput(QStringLiteral("Ada"));
+        child<QAction>(mainWindow(), QStringLiteral("mnuExamsub2"))->trigger();
+        QCOMPARE(m_app->globals().activeExam, 2);
+        QCOMPARE(m_app->globals().candidateName, QStringLiteral("Ada"));
+        const FakePrompts::Shown &asked = m_fakes->prompts.shown().first();
+        QCOMPARE(asked.kind, FakePrompts::Shown::Input);
+        QCOMPARE(asked.text, QStringLiteral("Please Type your Name"));
+        QCOMPARE(asked.title, QStringLiteral("Type_Name"));
+    }
+
+    void reviewPicksSetTheReviewCode_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("code");
+        QTest::newRow("1") << QStringLiteral("menuFileSubExam1") << 11;
+        QTest::newRow("2") << QStringLiteral("menuFileSubExam2") << 22;
+        QTest::newRow("3") << QStringLiteral("menuFileSubExam3") << 33;
+    }
+    void reviewPicksSetTheReviewCode()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, code);
+        child<QAction>(mainWindow(), item)->trigger();
+        QCOMPARE(m_app->globals().activeExam, code);
+    }
+
+    void everyOtherMenuEntryIsSafe()
+    {
+        for (const char *name : {"mnuHelpsubNavigate", "mnuHelpSubCer", "mnuhelpsubmnureadme",
+                                 "mnuhelpsubmnuorder", "mnuHelpsubCertification"})
+            child<QAction>(mainWindow(), QString::fromLatin1(name))->trigger();
+        QVERIFY(mainWindow()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
