@@ -102,6 +102,7 @@ private slots:
         BankFixture bank;
         bank.addQuestion(1, {11, {}, key, marks});
         bank.addQuestion(1, {12, {}, {1}, {1}});
+        bank.exec(QStringLiteral("INSERT INTO tblRandom VALUES (1, 12), (2, 11)"));
         Database db;
         QVERIFY(db.open());
         QCOMPARE(rows(db, statements::wrongAnswersQuery(1), {"ID"}), wrong ? QStringList{"11"} : QStringList{});
@@ -112,6 +113,7 @@ private slots:
     {
         BankFixture bank;
         bank.addQuestion(2, {21, {}, {1, 2}, {2, 3}, QStringLiteral("e21.png"), QStringLiteral("multiple_answer")});
+        bank.exec(QStringLiteral("INSERT INTO tblRandom VALUES (1, 21)"));
         Database db;
         QVERIFY(db.open());
         QCOMPARE(rows(db, statements::wrongAnswerReviewQuery(2),
@@ -119,6 +121,18 @@ private slots:
                        "exam22.correctanswer4", "exam2.correctanswer1", "exam2.correctanswer2",
                        "exam2.correctanswer3", "exam2.correctanswer4", "diagram1", "explanation"}),
                  QStringList({"21|1|1|0|0|0|1|1|0|e21.png|Explanation of 21"}));
+    }
+
+    void onlyTheDrawnQuestionsCountInDrawOrder()
+    {
+        BankFixture bank;
+        for (int id = 1; id <= 5; ++id)
+            bank.addQuestion(3, {id, {}, {1}, {}}); // all unanswered, so all wrong if drawn
+        bank.exec(QStringLiteral("INSERT INTO tblRandom VALUES (1, 4), (2, 2), (3, 5)"));
+        Database db;
+        QVERIFY(db.open());
+        QCOMPARE(rows(db, statements::wrongAnswersQuery(3), {"ID"}), QStringList({"4", "2", "5"}));
+        QCOMPARE(rows(db, statements::wrongAnswerReviewQuery(3), {"ID"}), QStringList({"4", "2", "5"}));
     }
 
     void resetClearsEveryMarkOfThatExamOnly()

@@ -13,15 +13,18 @@ const char kQuestionFields[] =
     "correctanswer1, correctanswer2, correctanswer3, correctanswer4, "
     "explanation, diagram1, question_type";
 
-// A row differs from its key when any of its four marks does.
+// A row differs from its key when any of its four marks does. Only the
+// questions drawn for the exam count: a question never put to the candidate
+// keeps its marks clear and would otherwise count as answered wrongly.
 QString wrongAnswersFromClause(const QString &sheet, const QString &key)
 {
     return QStringLiteral(" FROM %1 INNER JOIN %2 ON %1.ID = %2.ID"
-                          " WHERE %1.correctanswer1 <> %2.correctanswer1"
+                          " INNER JOIN tblRandom ON tblRandom.ID = %1.ID"
+                          " WHERE ( %1.correctanswer1 <> %2.correctanswer1"
                           " OR %1.correctanswer2 <> %2.correctanswer2"
                           " OR %1.correctanswer3 <> %2.correctanswer3"
-                          " OR %1.correctanswer4 <> %2.correctanswer4"
-                          " ORDER BY %1.ID")
+                          " OR %1.correctanswer4 <> %2.correctanswer4)"
+                          " ORDER BY tblRandom.sl_no, tblRandom.rowid")
         .arg(sheet, key);
 }
 

@@ -20,7 +20,8 @@ QString drawnQuestionsQuery(int n);
 // The answer-key row of the question named in showans; no row when it is empty.
 QString shownAnswerQuery(int n);
 
-// The questions whose answer-sheet marks differ from the key in any of the four.
+// The drawn questions (those in tblRandom) whose answer-sheet marks differ
+// from the key in any of the four, in the order of the draw.
 QString wrongAnswersQuery(int n);
 
 // The same rows with the key's question, choices, explanation and exhibit, the

@@ -22,6 +22,7 @@ BankFixture::BankFixture(bool createBank)
     db.setDatabaseName(bankPath());
     if (!db.open())
         qFatal("fixture bank cannot be created: %s", qPrintable(db.lastError().text()));
+    exec(QStringLiteral("PRAGMA synchronous=OFF")); // the fixture's own writes need no flush
     for (const QString &sql : bank::createStatements())
         exec(sql);
 }

@@ -1,0 +1,139 @@
+// The draw of an exam's questions into tblRandom.
+#include "db/Database.h"
+#include "db/RandomDraw.h"
+#include "support/BankFixture.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+class TestRandomDraw : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QList<int> drawnIds(BankFixture &bank)
+    {
+        QList<int> ids;
+        for (const QVariant &v : bank.column(QStringLiteral("SELECT ID FROM tblRandom ORDER BY sl_no")))
+            ids.append(v.toInt());
+        return ids;
+    }
+
+private slots:
+    void drawsDistinctExistingIdsNumberedInDrawOrder_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<int>("wanted");
+        QList<int> sixty, gaps, sparse, larger;
+        for (int i = 1; i <= 500; ++i)
+            larger.append(i);
+        for (int i = 1; i <= 60; ++i) {
+            sixty.append(100 + i);
+            gaps.append(i * 7);
+            sparse.append(i == 60 ? 2000000000 : i); // one ID far out: no loop over the range
+        }
+        QTest::newRow("60 of 60") << sixty << 60;
+        QTest::newRow("gaps in the numbering") << gaps << 60;
+        QTest::newRow("one ID far from the rest") << sparse << 60;
+        QTest::newRow("one question") << sixty << 1;
+        QTest::newRow("60 of a larger bank") << larger << 60;
+    }
+    void drawsDistinctExistingIdsNumberedInDrawOrder()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(int, wanted);
+        BankFixture bank;
+        for (int id : ids)
+            bank.addQuestion(2, {id, {}, {1}});
+        Database db;
+        QRandomGenerator random(7);
+        const DrawResult result = drawRandomQuestions(db, 2, wanted, random);
+        QCOMPARE(result.outcome, DrawResult::Outcome::Drawn);
+
+        const QList<int> drawn = drawnIds(bank);
+        QCOMPARE(drawn.size(), wanted);
+        QCOMPARE(QSet<int>(drawn.begin(), drawn.end()).size(), wanted);
+        for (int id : drawn)
+            QVERIFY(ids.contains(id));
+        QList<int> order;
+        for (const QVariant &v : bank.column(QStringLiteral("SELECT sl_no FROM tblRandom ORDER BY sl_no")))
+            order.append(v.toInt());
+        for (int k = 0; k < wanted; ++k)
+            QCOMPARE(order.at(k), k + 1);
+        if (wanted == 60 && ids.size() == 60)
+            QVERIFY(drawn != ids); // drawn in random order, not in stored order
+    }
+
+    void tooFewQuestionsLeaveTheDrawEmpty_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::newRow("one fewer") << 59;
+        QTest::newRow("empty table") << 0;
+    }
+    void tooFewQuestionsLeaveTheDrawEmpty()
+    {
+        QFETCH(int, questions);
+        BankFixture bank;
+        bank.addQuestions(1, 1, questions);
+        bank.exec(QStringLiteral("INSERT INTO tblRandom VALUES (1, 99)")); // an earlier draw
+        Database db;
+        QRandomGenerator random(1);
+        const DrawResult result = drawRandomQuestions(db, 1, 60, random);
+        QCOMPARE(result.outcome, DrawResult::Outcome::TooFew);
+        QCOMPARE(result.errorText, QStringLiteral("Request is greated than the total number of records."));
+        QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 0);
+    }
+
+    void aNewDrawClearsThatExamsLeftoverMarksOnly()
+    {
+        BankFixture bank;
+        for (int id = 1; id <= 3; ++id) {
+            bank.addQuestion(1, {id, {}, {1}, {2, 3}});
+            bank.addQuestion(3, {id, {}, {1}, {4}});
+        }
+        Database db;
+        QRandomGenerator random(3);
+        QCOMPARE(drawRandomQuestions(db, 1, 3, random).outcome, DrawResult::Outcome::Drawn);
+        for (int id = 1; id <= 3; ++id) {
+            QCOMPARE(bank.marks(1, id), QStringLiteral("0000"));
+            QCOMPARE(bank.marks(3, id), QStringLiteral("0001"));
+        }
+        QCOMPARE(bank.value(QStringLiteral("SELECT sum(correctanswer1) FROM exam11")).toInt(), 3);
+    }
+
+    void everyQuestionIsEquallyLikely()
+    {
+        BankFixture bank;
+        bank.addQuestions(3, 10, 4);
+        Database db;
+        QRandomGenerator random(11);
+        QHash<int, int> firsts;
+        for (int run = 0; run < 800; ++run) {
+            QCOMPARE(drawRandomQuestions(db, 3, 1, random).outcome, DrawResult::Outcome::Drawn);
+            ++firsts[bank.value(QStringLiteral("SELECT ID FROM tblRandom")).toInt()];
+        }
+        for (int id = 10; id < 14; ++id)
+            QVERIFY2(firsts.value(id) > 150 && firsts.value(id) < 250, qPrintable(QString::number(firsts.value(id))));
+    }
+
+    void aFailedWriteLeavesTheBankAsItWas()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 60);
+        bank.exec(QStringLiteral("UPDATE exam1 SET correctanswer2 = 1 WHERE ID = 5"));
+        bank.exec(QStringLiteral("INSERT INTO tblRandom VALUES (1, 42)"));
+        bank.exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON tblRandom WHEN NEW.sl_no = 30"
+                                 " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        Database db;
+        QRandomGenerator random(5);
+        const DrawResult result = drawRandomQuestions(db, 1, 60, random);
+        QCOMPARE(result.outcome, DrawResult::Outcome::Failed);
+        QVERIFY2(result.errorText.contains(QStringLiteral("disk is full")), qPrintable(result.errorText));
+        QCOMPARE(drawnIds(bank), QList<int>{42});
+        QCOMPARE(bank.marks(1, 5), QStringLiteral("0100"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRandomDraw)
+#include "tst_randomdraw.moc"
