@@ -1,7 +1,11 @@
 #include "app/Application.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
+#include "platform/QtLauncher.h"
 #include "platform/QtPrompts.h"
+#include "platform/SystemRegistry.h"
 
 #include <QApplication>
 
@@ -15,7 +19,11 @@ int main(int argc, char *argv[])
 
     QtPrompts prompts;
     QtProgramEnd programEnd;
-    Platform platform{prompts, programEnd};
+    QtPrinter printer;
+    SystemClock clock;
+    QtLauncher launcher;
+    SystemRegistry registry;
+    Platform platform{prompts, programEnd, printer, clock, launcher, registry};
 
     Application corvantis(platform);
     corvantis.start();

@@ -1,5 +1,8 @@
 #include "app/AppStyle.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -25,6 +28,31 @@ QColor desktopColour()
     // X desktops have no system desktop colour; this is the classic one.
     return QColor(0x3a, 0x6e, 0xa5);
 #endif
+}
+
+QPixmap productLogo(int size)
+{
+    QPixmap logo(size, size);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = size / 100.0;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
+    painter.drawRoundedRect(QRectF(2 * unit, 2 * unit, 96 * unit, 96 * unit), 18 * unit, 18 * unit);
+    // a ring open to the right, and a tick through its gap
+    QPen ring(Qt::white, 11 * unit, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(ring);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(20 * unit, 20 * unit, 60 * unit, 60 * unit), 50 * 16, 260 * 16);
+    QPen tick(QColor(0xf2, 0xb1, 0x34), 11 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(tick);
+    QPainterPath path;
+    path.moveTo(42 * unit, 50 * unit);
+    path.lineTo(54 * unit, 62 * unit);
+    path.lineTo(82 * unit, 30 * unit);
+    painter.drawPath(path);
+    return logo;
 }
 
 } // namespace appstyle

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 
 // Visual settings that several windows share.
 namespace appstyle {
@@ -11,5 +12,8 @@ QFont formFont(bool bold = false);
 
 // The desktop colour behind the main window.
 QColor desktopColour();
+
+// The product logo, drawn at the given size.
+QPixmap productLogo(int size);
 
 } // namespace appstyle

@@ -2,6 +2,12 @@
 
 #include "app/MainWindow.h"
 #include "db/BankSchema.h"
+#include "exam/ExamWindow.h"
+#include "exam/StartNotice.h"
+#include "exam/TestInformationWindow.h"
+#include "info/AboutBox.h"
+#include "info/HelpPage.h"
+#include "results/ScoreSheet.h"
 
 Application::Application(Platform &platform)
     : m_platform(platform)
@@ -23,4 +29,16 @@ void Application::start()
 void Application::registerWindows()
 {
     m_windows.registerWindow(WindowId::Main, [this] { return new MainWindow(m_globals, m_platform, m_windows); });
+    m_windows.registerWindow(WindowId::TestInformation,
+                             [this] { return new TestInformationWindow(m_database, m_platform, m_windows); });
+    m_windows.registerWindow(WindowId::StartNotice, [this] { return new StartNotice(m_globals, m_windows); });
+    m_windows.registerWindow(WindowId::Exam,
+                             [this] { return new ExamWindow(m_globals, m_database, m_platform, m_windows); });
+    for (const HelpPageEntry &page : helpPages())
+        m_windows.registerWindow(page.id, [this, &page] { return new HelpPage(page, m_platform, m_windows); });
+    // The about box belongs to the main window: it stays over it and out of the task bar.
+    m_windows.registerWindow(WindowId::About,
+                             [this] { return new AboutBox(m_platform, m_windows, m_windows.find(WindowId::Main)); });
+    m_windows.registerWindow(WindowId::ScoreSheet,
+                             [this] { return new ScoreSheet(m_globals, m_platform, m_windows, m_database); });
 }

@@ -47,11 +47,24 @@ public:
     virtual QWidget *find(WindowId id) const = 0;
 };
 
+// Shows one window in place of another: the second is hidden only once the
+// first is on screen, so a window this build lacks never leaves the screen bare.
+inline bool showInstead(WindowDirectory &windows, WindowId next, WindowId current)
+{
+    windows.show(next);
+    const QWidget *shown = windows.find(next);
+    if (!shown)
+        return false;
+    windows.hide(current);
+    return true;
+}
+
 // A window that the directory loads: the load step runs at its first showing
-// and again at the next showing after it was closed.
+// and again at the next showing after it was closed. A load step that returns
+// false has told the user why; the window is discarded and not shown.
 class LoadableWindow
 {
 public:
     virtual ~LoadableWindow() = default;
-    virtual void load() = 0;
+    virtual bool load() = 0;
 };

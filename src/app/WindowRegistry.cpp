@@ -24,10 +24,11 @@ void WindowRegistry::show(WindowId id)
     QWidget *window = entry->window;
     if (!entry->loaded) {
         entry->loaded = true;
-        if (auto *loadable = dynamic_cast<LoadableWindow *>(window))
-            loadable->load();
-        if (!entry->window)
-            return; // the load step discarded its own window
+        auto *loadable = dynamic_cast<LoadableWindow *>(window);
+        if (loadable && !loadable->load()) {
+            discard(id);
+            return;
+        }
     }
     window->show();
     window->raise();

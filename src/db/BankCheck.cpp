@@ -245,7 +245,7 @@ void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, 
     m_report.questions += static_cast<int>(keyRows.size());
 
     if (keyRows.size() != m_questionsPerExam)
-        problem(exam, {}, QStringLiteral("%1 questions in %2, expected %3").arg(keyRows.size()).arg(key).arg(m_questionsPerExam));
+        problem(exam, {}, QStringLiteral("%1 holds %2 questions, expected %3").arg(key).arg(keyRows.size()).arg(m_questionsPerExam));
 
     QMap<qint64, int> keyCount;
     QMap<qint64, int> sheetCount;
@@ -338,10 +338,15 @@ CheckReport checkBankFile(const QString &path, int questionsPerExam)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         // Read-only through both the flag and the URI, so nothing, not even a
-        // hot journal's roll-back, is written to the file.
+        // hot journal's roll-back, is written to the file. With no journal
+        // beside it the file is also taken as unchanging, so that a bank in
+        // WAL mode gets no -wal and -shm files made beside it.
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        const bool journal = QFileInfo::exists(absolute + QStringLiteral("-wal"))
+                             || QFileInfo::exists(absolute + QStringLiteral("-journal"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?mode=ro"));
+        db.setDatabaseName(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded)
+                           + (journal ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=ro&immutable=1")));
         if (!db.open()) {
             report.problems.append(CheckProblem{CheckProblem::Severity::Error, 0, {},
                                                 QStringLiteral("\"%1\" cannot be opened: %2")

@@ -113,7 +113,7 @@ bool Database::exec(const QString &sql, const QVariantList &values)
     return true;
 }
 
-bool Database::execInTransaction(const QStringList &statementList)
+bool Database::execInTransaction(const QList<Statement> &statementList)
 {
     if (!open())
         return false;
@@ -121,8 +121,8 @@ bool Database::execInTransaction(const QStringList &statementList)
     if (!db.transaction())
         return fail(QStringLiteral("The question database %1 could not be changed: %2")
                         .arg(describedLocation(), engineMessage(db.lastError())));
-    for (const QString &sql : statementList) {
-        if (!exec(sql)) {
+    for (const Statement &statement : statementList) {
+        if (!exec(statement.sql, statement.values)) {
             db.rollback();
             return false;
         }

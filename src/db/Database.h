@@ -34,8 +34,18 @@ public:
 
     // Runs one statement with bound values. False: see errorText().
     bool exec(const QString &sql, const QVariantList &values = {});
+    // A statement with its bound values.
+    struct Statement {
+        Statement(QString text, QVariantList boundValues = {})
+            : sql(std::move(text))
+            , values(std::move(boundValues))
+        {
+        }
+        QString sql;
+        QVariantList values;
+    };
     // Runs several statements as one transaction: all take effect or none.
-    bool execInTransaction(const QStringList &statements);
+    bool execInTransaction(const QList<Statement> &statements);
 
 private:
     QString checkFileHeader() const;

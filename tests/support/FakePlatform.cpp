@@ -40,3 +40,58 @@ void FakePrompts::clear()
     m_shown.clear();
     m_unexpected.clear();
 }
+
+bool FakePrinter::printWindow(QWidget &window, QString &error)
+{
+    if (!failure.isEmpty()) {
+        error = failure;
+        return false;
+    }
+    printed.append(window.grab().toImage());
+    return true;
+}
+
+bool FakeLauncher::openUrl(const QUrl &url)
+{
+    opened.append(url);
+    return !fail;
+}
+
+bool FakeLauncher::startProgram(const QString &commandLine)
+{
+    started.append(commandLine);
+    return !fail;
+}
+
+std::optional<Registry::Handle> FakeRegistry::open(Key root, const QByteArray &subKey, quint32 access)
+{
+    openings.append({root, subKey, access});
+    if (root != kLocalMachine || !keys.contains(subKey))
+        return std::nullopt;
+    const Handle handle = m_nextHandle++;
+    m_open.insert(handle, subKey);
+    ++openKeys;
+    return handle;
+}
+
+bool FakeRegistry::query(Handle key, const QByteArray &valueName, QByteArray &buffer, quint32 &type, quint32 &size)
+{
+    if (!m_open.contains(key))
+        return false;
+    const auto values = keys.value(m_open.value(key));
+    if (!values.contains(valueName))
+        return false;
+    const Value &value = values[valueName];
+    if (value.bytes.size() > buffer.size())
+        return false; // the real registry answers ERROR_MORE_DATA
+    buffer.replace(0, value.bytes.size(), value.bytes);
+    type = value.type;
+    size = static_cast<quint32>(value.bytes.size());
+    return true;
+}
+
+void FakeRegistry::close(Handle key)
+{
+    if (m_open.remove(key) > 0)
+        --openKeys;
+}

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/Clock.h"
+#include "platform/Launcher.h"
 #include "platform/Platform.h"
+#include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Prompts.h"
+#include "platform/Registry.h"
 
+#include <QImage>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -48,11 +54,74 @@ public:
     int calls = 0;
 };
 
+// A printer that keeps the image of every window it printed. Set failure to
+// make it refuse with that reason, as with no printer installed.
+class FakePrinter final : public Printer
+{
+public:
+    bool printWindow(QWidget &window, QString &error) override;
+    QList<QImage> printed;
+    QString failure;
+};
+
+// A clock stopped at a fixed moment, by default 5 March 2026, 14:07:09.
+class FakeClock final : public Clock
+{
+public:
+    QDateTime now() const override { return time; }
+    QDateTime time{QDate(2026, 3, 5), QTime(14, 7, 9)};
+};
+
+// A launcher that records every address and command line it is handed; set
+// fail to make it refuse them, as with no browser or a program that will not start.
+class FakeLauncher final : public Launcher
+{
+public:
+    bool openUrl(const QUrl &url) override;
+    bool startProgram(const QString &commandLine) override;
+    QList<QUrl> opened;
+    QStringList started;
+    bool fail = false;
+};
+
+// A registry held in a map: keys under HKEY_LOCAL_MACHINE by path, values by
+// name, each with its type and its bytes as stored. Keys are opened and
+// closed as the real registry's are, and every opening is recorded.
+class FakeRegistry final : public Registry
+{
+public:
+    struct Value {
+        quint32 type = kString;
+        QByteArray bytes;
+    };
+    struct Opening {
+        Key root;
+        QByteArray subKey;
+        quint32 access;
+    };
+
+    std::optional<Handle> open(Key root, const QByteArray &subKey, quint32 access) override;
+    bool query(Handle key, const QByteArray &valueName, QByteArray &buffer, quint32 &type, quint32 &size) override;
+    void close(Handle key) override;
+
+    QMap<QByteArray, QMap<QByteArray, Value>> keys;
+    QList<Opening> openings;
+    int openKeys = 0; // opened and not yet closed
+
+private:
+    QMap<Handle, QByteArray> m_open;
+    Handle m_nextHandle = 1;
+};
+
 // The fakes of every seam, bundled as a Platform.
 struct FakePlatform {
     FakePrompts prompts;
     FakeProgramEnd programEnd;
-    Platform platform{prompts, programEnd};
+    FakePrinter printer;
+    FakeClock clock;
+    FakeLauncher launcher;
+    FakeRegistry registry;
+    Platform platform{prompts, programEnd, printer, clock, launcher, registry};
 };
 
 // The named child of a window, or a test failure naming what is missing.

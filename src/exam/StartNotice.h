@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class WindowDirectory;
+struct SharedGlobals;
+
+// Dialog: tells the candidate the size and time of the exam. OK opens the
+// exam window for a timed exam; Cancel goes back to the main window. Neither
+// button is pressed by Enter or Esc.
+class StartNotice final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StartNotice(SharedGlobals &globals, WindowDirectory &windows);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void ok();
+    void cancel();
+
+    SharedGlobals &m_globals;
+    WindowDirectory &m_windows;
+};

@@ -1,0 +1,35 @@
+#include "platform/Printer.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+bool QtPrinter::printWindow(QWidget &window, QString &error)
+{
+    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+    if (target.isNull()) {
+        error = QStringLiteral("No printer is installed, or none is set as the default printer.");
+        return false;
+    }
+    const QPixmap image = window.grab();
+
+    QPrinter printer(target, QPrinter::HighResolution);
+    printer.setDocName(window.windowTitle());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error = QStringLiteral("The printer %1 could not be started.").arg(target.printerName());
+        return false;
+    }
+    const QRect page = painter.viewport();
+    QSize size = image.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(page.topLeft(), size), image);
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        error = QStringLiteral("The printer %1 reported an error.").arg(target.printerName());
+        return false;
+    }
+    return true;
+}

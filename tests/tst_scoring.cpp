@@ -1,0 +1,54 @@
+// The score and verdict of an exam of 60 questions, from its count of wrong answers.
+#include "app/ExamRules.h"
+#include "results/Scoring.h"
+
+#include <QTest>
+
+class TestScoring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scoreAndVerdictFollowTheWrongAnswers_data()
+    {
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<QString>("scoreText");
+        QTest::addColumn<bool>("pass");
+        QTest::newRow("0") << 0 << "1000/1000" << true;
+        QTest::newRow("1") << 1 << "983/1000" << true;
+        QTest::newRow("2") << 2 << "966/1000" << true;
+        QTest::newRow("3") << 3 << "950/1000" << true;
+        QTest::newRow("10") << 10 << "833/1000" << true;
+        QTest::newRow("17") << 17 << "716/1000" << true;
+        QTest::newRow("18, exactly the pass mark") << 18 << "700/1000" << true;
+        QTest::newRow("19") << 19 << "683/1000" << false;
+        QTest::newRow("30") << 30 << "500/1000" << false;
+        QTest::newRow("59") << 59 << "16/1000" << false;
+        QTest::newRow("60") << 60 << "0/1000" << false;
+    }
+    void scoreAndVerdictFollowTheWrongAnswers()
+    {
+        QFETCH(int, wrong);
+        QFETCH(QString, scoreText);
+        QFETCH(bool, pass);
+        const int score = scoring::score(wrong, kExamQuestions);
+        QCOMPARE(scoring::pointsText(score), scoreText);
+        QCOMPARE(scoring::passed(score, kPassScore), pass);
+        const QString fail = QStringLiteral("Please try again!");
+        for (int exam : {1, 2})
+            QCOMPARE(scoring::verdictText(scoring::passed(score, kPassScore), exam),
+                     pass ? QStringLiteral("Congratulations!") : fail);
+        QCOMPARE(scoring::verdictText(scoring::passed(score, kPassScore), 3),
+                 pass ? QStringLiteral("Congratulations!") : QStringLiteral("Sorry, Please try again!"));
+    }
+
+    void scoreStaysOnTheScale()
+    {
+        QCOMPARE(scoring::score(0, 0), 0);   // no questions: nothing to divide by
+        QCOMPARE(scoring::score(61, 60), 0); // never below nothing
+        QCOMPARE(scoring::score(-1, 60), 1000);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestScoring)
+#include "tst_scoring.moc"

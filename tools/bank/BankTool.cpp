@@ -1,0 +1,224 @@
+#include "BankTool.h"
+
+#include "BankSource.h"
+#include "BankWriter.h"
+#include "ExhibitDrawer.h"
+
+#include "db/BankCheck.h"
+#include "db/BankSchema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <functional>
+
+namespace banktool {
+
+namespace {
+
+// Removes a half-written bank file unless released.
+class TemporaryBank
+{
+public:
+    explicit TemporaryBank(QString path)
+        : m_path(std::move(path))
+    {
+        removeFiles();
+    }
+    ~TemporaryBank()
+    {
+        if (!m_released)
+            removeFiles();
+    }
+    TemporaryBank(const TemporaryBank &) = delete;
+    TemporaryBank &operator=(const TemporaryBank &) = delete;
+
+    const QString &path() const { return m_path; }
+    void release() { m_released = true; }
+
+private:
+    void removeFiles()
+    {
+        QFile::remove(m_path);
+        QFile::remove(m_path + QStringLiteral("-journal"));
+    }
+
+    QString m_path;
+    bool m_released = false;
+};
+
+struct Picture {
+    QString file;
+    QImage image;
+};
+
+} // namespace
+
+int buildCommand(const QString &bankDir, const QString &outDir, QTextStream &out, QTextStream &err)
+{
+    if (!QFileInfo(bankDir).isDir()) {
+        err << bankDir << ": no such folder" << Qt::endl;
+        return 1;
+    }
+
+    LoadResult loaded = loadBankSource(bankDir);
+    QList<Picture> pictures;
+    if (loaded.ok()) {
+        for (const Exhibit &exhibit : std::as_const(loaded.source.exhibits)) {
+            QImage image = drawExhibit(exhibit, &loaded.diagnostics);
+            if (image.isNull())
+                loaded.diagnostics.append({exhibit.where, QStringLiteral("%1: the picture cannot be made").arg(exhibit.file)});
+            pictures.append({exhibit.file, image});
+        }
+    }
+    int errors = 0;
+    for (const Diagnostic &d : std::as_const(loaded.diagnostics)) {
+        err << d.text() << '\n';
+        errors += d.warning ? 0 : 1;
+    }
+    if (errors > 0) {
+        err << (errors == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errors").arg(errors))
+            << "; nothing written" << Qt::endl;
+        return 1;
+    }
+
+    const QDir target(outDir);
+    if (!QDir().mkpath(outDir)) {
+        err << outDir << ": the folder cannot be made" << Qt::endl;
+        return 1;
+    }
+    const QString bankPath = target.filePath(QString::fromLatin1(bank::kDatabaseFileName));
+    TemporaryBank temporary(target.filePath(QStringLiteral(".%1-%2.tmp")
+                                                .arg(QString::fromLatin1(bank::kDatabaseFileName))
+                                                .arg(QCoreApplication::applicationPid())));
+    QString error;
+    if (!writeBankFile(loaded.source, temporary.path(), &error)) {
+        err << error << '\n' << "nothing written" << Qt::endl;
+        return 1;
+    }
+
+    for (const Picture &picture : std::as_const(pictures)) {
+        QSaveFile file(target.filePath(picture.file));
+        if (!file.open(QIODevice::WriteOnly) || !picture.image.save(&file, "PNG") || !file.commit()) {
+            err << target.filePath(picture.file) << ": cannot be written: " << file.errorString() << '\n'
+                << "the bank file was not replaced" << Qt::endl;
+            return 1;
+        }
+    }
+
+    std::error_code failure;
+    std::filesystem::rename(QFile::encodeName(temporary.path()).toStdString(),
+                            QFile::encodeName(bankPath).toStdString(), failure);
+    if (failure) {
+        err << bankPath << ": cannot be replaced: " << QString::fromStdString(failure.message()) << Qt::endl;
+        return 1;
+    }
+    temporary.release();
+
+    for (const Exam &exam : std::as_const(loaded.source.exams)) {
+        int multiple = 0;
+        int exhibits = 0;
+        for (const Question &q : exam.questions) {
+            multiple += q.isMultipleAnswer() ? 1 : 0;
+            exhibits += q.exhibit.isEmpty() ? 0 : 1;
+        }
+        out << QStringLiteral("exam %1: %2 questions, %3 multiple-answer, %4 with an exhibit")
+                   .arg(exam.number)
+                   .arg(exam.questions.size())
+                   .arg(multiple)
+                   .arg(exhibits)
+            << '\n';
+    }
+    out << QStringLiteral("wrote %1 and %2 exhibit pictures").arg(QDir::toNativeSeparators(bankPath)).arg(pictures.size())
+        << Qt::endl;
+    return 0;
+}
+
+int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err)
+{
+    const bank::CheckReport report = bank::checkBankFile(bankFile);
+    for (const bank::CheckProblem &problem : report.problems)
+        out << problem.text() << '\n';
+    if (report.ok()) {
+        out << QStringLiteral("OK: %1 questions in %2 exams").arg(report.questions).arg(report.exams) << Qt::endl;
+        return 0;
+    }
+    out.flush();
+    const auto count = report.problems.size();
+    err << (count == 1 ? QStringLiteral("1 problem") : QStringLiteral("%1 problems").arg(count)) << " in "
+        << QDir::toNativeSeparators(bankFile) << Qt::endl;
+    return 1;
+}
+
+namespace {
+
+struct Command {
+    QString name;
+    QStringList parameters;
+    QString description;
+    std::function<int(const QStringList &, QTextStream &, QTextStream &)> run;
+};
+
+// One entry per command; a later "import" is one more entry.
+const QList<Command> &commands()
+{
+    static const QList<Command> table{
+        {QStringLiteral("build"),
+         {QStringLiteral("BANKDIR"), QStringLiteral("OUTDIR")},
+         QStringLiteral("make OUTDIR/varnex09.mdb and the exhibit pictures from the YAML bank in BANKDIR"),
+         [](const QStringList &args, QTextStream &out, QTextStream &err) { return buildCommand(args[0], args[1], out, err); }},
+        {QStringLiteral("check"),
+         {QStringLiteral("BANKFILE")},
+         QStringLiteral("check a question bank file and list every problem found"),
+         [](const QStringList &args, QTextStream &out, QTextStream &err) { return checkCommand(args[0], out, err); }},
+    };
+    return table;
+}
+
+void printUsage(QTextStream &stream)
+{
+    stream << "Usage: varnex_bank <command> <arguments>\n\nCommands:\n";
+    QStringList synopses;
+    qsizetype width = 0;
+    for (const Command &command : commands()) {
+        synopses.append(command.name + QLatin1Char(' ') + command.parameters.join(QLatin1Char(' ')));
+        width = std::max(width, synopses.last().size());
+    }
+    for (qsizetype i = 0; i < commands().size(); ++i)
+        stream << "  " << synopses[i].leftJustified(width + 3) << commands()[i].description << '\n';
+    stream.flush();
+}
+
+} // namespace
+
+int runTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() == 1
+        && (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h")
+            || arguments[0] == QLatin1String("help"))) {
+        printUsage(out);
+        return 0;
+    }
+    if (!arguments.isEmpty()) {
+        for (const Command &command : commands()) {
+            if (command.name != arguments[0])
+                continue;
+            const QStringList rest = arguments.mid(1);
+            if (rest.size() == command.parameters.size())
+                return command.run(rest, out, err);
+            err << "varnex_bank " << command.name << ": expects " << command.parameters.join(QLatin1Char(' ')) << "\n\n";
+            printUsage(err);
+            return 2;
+        }
+        err << "varnex_bank: unknown command '" << arguments[0] << "'\n\n";
+    }
+    printUsage(err);
+    return 2;
+}
+
+} // namespace banktool

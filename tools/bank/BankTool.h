@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The commands of varnex_bank. Results go to out, faults and warnings to err;
+// each returns the process exit code.
+namespace banktool {
+
+// Reads the YAML bank in bankDir and writes outDir/varnex09.mdb and every
+// exhibit picture. On any fault nothing is written and an existing bank file
+// is left as it was. 0 on success, 1 on a fault.
+int buildCommand(const QString &bankDir, const QString &outDir, QTextStream &out, QTextStream &err);
+
+// Checks a bank file and prints each problem on a line of its own, or
+// "OK: <n> questions in <m> exams". 0 when no problem was found, else 1.
+int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err);
+
+// Picks the command named by the first argument (the program name left off).
+// Wrong arguments print the usage text and give 2.
+int runTool(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+} // namespace banktool
