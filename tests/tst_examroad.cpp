@@ -77,6 +77,13 @@ private:
         return result;
     }
 
+    // Marks choice n as a candidate would: its option on a single-answer question, its box otherwise.
+    void tickChoice(int n)
+    {
+        const bool single = control<QRadioButton>(WindowId::Exam, "Option1")->isVisible();
+        click(WindowId::Exam, QStringLiteral("%1%2").arg(single ? "Option" : "Check").arg(n).toLatin1().constData());
+    }
+
     // Moves on until the question on screen has the wanted kind.
     void nextUntil(bool single)
     {
@@ -240,7 +247,7 @@ private slots:
         addExam(*m_bank, 2);
         startExam(2);
         const int first = currentId();
-        click(WindowId::Exam, "Check4");
+        tickChoice(4);
         click(WindowId::Exam, "cmdPrevQ");
         QCOMPARE(currentId(), first);
         QCOMPARE(questionNumber(), QStringLiteral("1"));
@@ -251,7 +258,7 @@ private slots:
             click(WindowId::Exam, "CmdNextQ");
         const int last = currentId();
         QCOMPARE(questionNumber(), QStringLiteral("60"));
-        click(WindowId::Exam, "Check4");
+        tickChoice(4);
         click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(currentId(), last);
         QCOMPARE(questionNumber(), QStringLiteral("60"));
@@ -263,7 +270,7 @@ private slots:
         addExam(*m_bank, 1);
         startExam(1);
         const int id = currentId();
-        click(WindowId::Exam, "Check2");
+        tickChoice(2);
         click(WindowId::Exam, "cmdEndExam");
         QCOMPARE(m_bank->marks(1, id), QStringLiteral("0100"));
         QVERIFY(visible(WindowId::ScoreSheet));
@@ -276,7 +283,7 @@ private slots:
         startExam(2);
         click(WindowId::Exam, "CmdNextQ");
         const int id = currentId();
-        click(WindowId::Exam, "Check3");
+        tickChoice(3);
         click(WindowId::Exam, "Command1");
         QCOMPARE(m_bank->column(QStringLiteral("SELECT id FROM showans")), QVariantList{id});
         QCOMPARE(m_bank->marks(2, id), QStringLiteral("0000"));
@@ -401,9 +408,9 @@ private slots:
     {
         addExam(*m_bank, 1);
         startExam(1);
-        click(WindowId::Exam, "Check1");
+        tickChoice(1);
         click(WindowId::Exam, "CmdNextQ");
-        click(WindowId::Exam, "Check2");
+        tickChoice(2);
         click(WindowId::Exam, "cmdEndExam");
         click(WindowId::ScoreSheet, "CmdExit");
         QVERIFY(visible(WindowId::Main));
