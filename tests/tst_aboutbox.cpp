@@ -279,7 +279,7 @@ private slots:
         QDialog *about = openAbout();
         QVERIFY(QTest::qWaitForWindowActive(about));
         QTest::keyClick(about, Qt::Key_S, Qt::AltModifier);
-        QCOMPARE(m_fakes->launcher.started, QStringList{QStringLiteral("/usr/bin/hardinfo")});
+        QTRY_COMPARE(m_fakes->launcher.started, QStringList{QStringLiteral("/usr/bin/hardinfo")});
         QVERIFY(m_fakes->prompts.shown().isEmpty());
         QVERIFY(about->isVisible());
     }

@@ -384,45 +384,56 @@ void TstBankTool::buildFaultsWriteNothing()
 
 void TstBankTool::buildWarnsAboutDrawings_data()
 {
-    QTest::addColumn<QString>("nodes");
+    QTest::addColumn<QString>("drawing"); // nodes and links of a 400 x 300 topology
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("warnings");
 
     QTest::newRow("node off the canvas")
-        << "      - {name: R1, kind: router, x: 100, y: 150}\n"
+        << "    nodes:\n"
+           "      - {name: R1, kind: router, x: 100, y: 150}\n"
            "      - {name: R2, kind: router, x: 390, y: 150}\n"
-        << "exhibits/exam1.yaml:9: warning: exhibit e1-topology.png: node R2 (x 364..416, y 124..";
+        << "exhibits/exam1.yaml:9: warning: exhibit e1-topology.png: node R2 (x 364..416, y 124.." << 1;
     QTest::newRow("node under the title bar")
-        << "      - {name: R1, kind: router, x: 100, y: 150}\n"
+        << "    nodes:\n"
+           "      - {name: R1, kind: router, x: 100, y: 150}\n"
            "      - {name: R2, kind: router, x: 300, y: 30}\n"
-        << "exhibits/exam1.yaml:9: warning: exhibit e1-topology.png: node R2 (x 274..326, y 4..";
+        << "exhibits/exam1.yaml:9: warning: exhibit e1-topology.png: node R2 (x 274..326, y 4.." << 1;
     QTest::newRow("unknown kind")
-        << "      - {name: R1, kind: router, x: 100, y: 150}\n"
+        << "    nodes:\n"
+           "      - {name: R1, kind: router, x: 100, y: 150}\n"
            "      - {name: PBX, kind: telephone, x: 300, y: 150}\n"
-        << "exhibits/exam1.yaml:9: warning: exhibit e1-topology.png: node PBX has the unknown kind 'telephone'";
+        << "exhibits/exam1.yaml:9: warning: exhibit e1-topology.png: node PBX has the unknown kind 'telephone'" << 1;
+    QTest::newRow("link label over its nodes")
+        << "    nodes:\n"
+           "      - {name: R1, kind: router, x: 120, y: 150}\n"
+           "      - {name: R2, kind: router, x: 220, y: 150}\n"
+           "    links:\n"
+           "      - {from: R1, to: R2, label: \"a label too long for this link\"}\n"
+        << "exhibits/exam1.yaml:11: warning: exhibit e1-topology.png: the label of the link R1 - R2 covers node R1"
+        << 2;
 }
 
 void TstBankTool::buildWarnsAboutDrawings()
 {
-    QFETCH(QString, nodes);
+    QFETCH(QString, drawing);
     QFETCH(QString, expected);
+    QFETCH(int, warnings);
 
     QTemporaryDir dir;
-    const QString exhibits = QStringLiteral(
+    QMap<QString, QString> files = goodSources();
+    files[QStringLiteral("exhibits/exam1.yaml")] = QStringLiteral(
         "exhibits:\n"
         "  - file: e1-topology.png\n"
         "    kind: topology\n"
         "    title: T\n"
         "    width: 400\n"
-        "    height: 300\n"
-        "    nodes:\n") + nodes + QStringLiteral("    links: [{from: R1, to: %1}]\n").arg(nodes.contains(QLatin1String("PBX")) ? "PBX" : "R2");
-    QMap<QString, QString> files = goodSources();
-    files[QStringLiteral("exhibits/exam1.yaml")] = exhibits;
+        "    height: 300\n") + drawing;
     writeSources(dir.filePath(QStringLiteral("src")), files);
     const RunResult result = runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")),
                                       dir.filePath(QStringLiteral("out"))});
     QCOMPARE(result.code, 0);
     QVERIFY2(result.err.contains(expected), qPrintable(result.err));
-    QCOMPARE(result.err.count(QStringLiteral("warning:")), 1);
+    QCOMPARE(result.err.count(QStringLiteral("warning:")), warnings);
     QVERIFY(!QImage(dir.filePath(QStringLiteral("out/e1-topology.png"))).isNull());
 }
 

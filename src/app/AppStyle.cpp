@@ -1,6 +1,9 @@
 #include "app/AppStyle.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QWidget>
 #include <QPainterPath>
 
 #ifdef Q_OS_WIN
@@ -28,6 +31,22 @@ QColor desktopColour()
     // X desktops have no system desktop colour; this is the classic one.
     return QColor(0x3a, 0x6e, 0xa5);
 #endif
+}
+
+void maximize(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void centre(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
 }
 
 QPixmap productLogo(int size)

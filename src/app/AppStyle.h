@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPixmap>
 
+class QWidget;
+
 // Visual settings that several windows share.
 namespace appstyle {
 
@@ -12,6 +14,13 @@ QFont formFont(bool bold = false);
 
 // The desktop colour behind the main window.
 QColor desktopColour();
+
+// Asks for a maximized window and, for desktops without a window manager to
+// honour that, gives it the whole available screen as well.
+void maximize(QWidget *window);
+
+// Places a window in the middle of the screen.
+void centre(QWidget *window);
 
 // The product logo, drawn at the given size.
 QPixmap productLogo(int size);

@@ -22,7 +22,7 @@ MainWindow::MainWindow(SharedGlobals &globals, Platform &platform, WindowDirecto
     desktop.setColor(QPalette::Window, appstyle::desktopColour());
     setPalette(desktop);
     setAutoFillBackground(true);
-    setWindowState(Qt::WindowMaximized);
+    appstyle::maximize(this);
     buildMenus();
 }
 

@@ -70,7 +70,7 @@ ExamWindow::ExamWindow(SharedGlobals &globals, Database &database, Platform &pla
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xd4, 0xd0, 0xc8));
     setPalette(grey);
-    setWindowState(Qt::WindowMaximized);
+    appstyle::maximize(this);
     buildControls();
     connect(m_questions, &DataSource::errorOccurred, this, &ExamWindow::reportError);
 }
@@ -227,6 +227,7 @@ bool ExamWindow::load()
     showQuestionNumber();
     exhibitVisibilityStep(*m_questions, m_globals, m_exhibit);
     applyAnswerLayout(m_questionType->text(), m_boxes);
+    findChild<QWidget *>(QStringLiteral("text2(0)"))->setFocus(); // the question is read first
     return true;
 }
 

@@ -53,6 +53,7 @@ StartNotice::StartNotice(SharedGlobals &globals, WindowDirectory &windows)
     layout->addWidget(notice, 1);
     layout->addLayout(buttons);
     setFixedSize(420, 130);
+    appstyle::centre(this);
 }
 
 void StartNotice::ok()

@@ -117,6 +117,8 @@ TestInformationWindow::TestInformationWindow(Database &database, Platform &platf
     layout->addLayout(fields);
     layout->addWidget(nextButton, 0, Qt::AlignRight);
 
+    appstyle::centre(this);
+
     // The window sees every key typed in it before its controls do.
     for (QWidget *control : findChildren<QWidget *>())
         control->installEventFilter(this);

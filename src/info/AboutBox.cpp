@@ -29,6 +29,17 @@ QLabel *label(const char *name, QWidget *parent)
     return created;
 }
 
+// A fixed text wrapped to the text width, tall enough for all its lines.
+QLabel *paragraph(const char *name, const QString &text, QWidget *parent)
+{
+    QLabel *created = label(name, parent);
+    created->setText(text);
+    created->setWordWrap(true);
+    created->setFixedWidth(kTextWidth);
+    created->setMinimumHeight(created->heightForWidth(kTextWidth));
+    return created;
+}
+
 // The etched separator: a grey line with a white one under it.
 QWidget *etchedLine(QWidget *parent)
 {
@@ -74,15 +85,8 @@ AboutBox::AboutBox(Platform &platform, WindowDirectory &windows, QWidget *owner)
     m_title->setFont(titleFont);
     m_version = label("lblVersion", this);
 
-    QLabel *description = label("lblDescription", this);
-    description->setText(kDescription);
-    description->setWordWrap(true);
-    description->setFixedWidth(kTextWidth);
-
-    QLabel *disclaimer = label("lblDisclaimer", this);
-    disclaimer->setText(kDisclaimer);
-    disclaimer->setWordWrap(true);
-    disclaimer->setFixedWidth(kTextWidth);
+    QLabel *description = paragraph("lblDescription", kDescription, this);
+    QLabel *disclaimer = paragraph("lblDisclaimer", kDisclaimer, this);
 
     auto *okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("cmdOK"));

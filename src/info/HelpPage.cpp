@@ -70,18 +70,13 @@ HelpPage::HelpPage(const HelpPageEntry &page, Platform &platform, WindowDirector
     text->setVerticalScrollBarPolicy(page.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (page.formFont)
         text->setFont(appstyle::formFont());
+    // Tab stops every eight characters, as in the system's own text boxes.
+    text->setTabStopDistance(8 * text->fontMetrics().averageCharWidth());
     QPalette menuBackground = text->palette();
     menuBackground.setColor(QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
     text->setPalette(menuBackground);
 
-    auto *returnButton = new QPushButton(QString::fromLatin1(page.returnCaption), this);
-    returnButton->setObjectName(QStringLiteral("Command1"));
-    QFont returnFont = appstyle::formFont(true);
-    returnFont.setPointSizeF(12);
-    returnButton->setFont(returnFont);
-    returnButton->setMinimumWidth(120);
-    connect(returnButton, &QPushButton::clicked, this, &HelpPage::returnToMain);
-
+    // Made in the order Tab goes through them: text, links, Return.
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text, 1);
     if (page.orderLink) {
@@ -93,6 +88,14 @@ HelpPage::HelpPage(const HelpPageEntry &page, Platform &platform, WindowDirector
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new HyperLink(QString::fromLatin1(page.webHelpLink), kWebHelpText, kWebHelpAddress, platform, this));
     bottom->addStretch();
+
+    auto *returnButton = new QPushButton(QString::fromLatin1(page.returnCaption), this);
+    returnButton->setObjectName(QStringLiteral("Command1"));
+    QFont returnFont = appstyle::formFont(true);
+    returnFont.setPointSizeF(12);
+    returnButton->setFont(returnFont);
+    returnButton->setMinimumWidth(120);
+    connect(returnButton, &QPushButton::clicked, this, &HelpPage::returnToMain);
     bottom->addWidget(returnButton);
     layout->addLayout(bottom);
 

@@ -13,13 +13,18 @@ bool QtPrinter::printWindow(QWidget &window, QString &error)
         error = QStringLiteral("No printer is installed, or none is set as the default printer.");
         return false;
     }
-    const QPixmap image = window.grab();
-
     QPrinter printer(target, QPrinter::HighResolution);
+    return printOn(printer, window, error);
+}
+
+bool QtPrinter::printOn(QPrinter &printer, QWidget &window, QString &error)
+{
+    const QPixmap image = window.grab();
+    const QString name = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
     printer.setDocName(window.windowTitle());
     QPainter painter;
     if (!painter.begin(&printer)) {
-        error = QStringLiteral("The printer %1 could not be started.").arg(target.printerName());
+        error = QStringLiteral("The printer %1 could not be started.").arg(name);
         return false;
     }
     const QRect page = painter.viewport();
@@ -28,7 +33,7 @@ bool QtPrinter::printWindow(QWidget &window, QString &error)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(QRect(page.topLeft(), size), image);
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        error = QStringLiteral("The printer %1 reported an error.").arg(target.printerName());
+        error = QStringLiteral("The printer %1 reported an error.").arg(name);
         return false;
     }
     return true;

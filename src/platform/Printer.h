@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 // Prints an image of a window, as it is displayed now, buttons and all, on the
@@ -16,10 +17,13 @@ public:
     virtual bool printWindow(QWidget &window, QString &error) = 0;
 };
 
-// Prints through Qt Print Support on the default printer, the image scaled to
-// fit the printable area of the page.
+// Prints through Qt Print Support on the default printer.
 class QtPrinter final : public Printer
 {
 public:
     bool printWindow(QWidget &window, QString &error) override;
+
+    // Prints the window's image on one page of the given printer, scaled to
+    // fit the printable area with its proportions kept.
+    static bool printOn(QPrinter &printer, QWidget &window, QString &error);
 };
