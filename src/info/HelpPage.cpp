@@ -99,7 +99,7 @@ HelpPage::HelpPage(const HelpPageEntry &page, Platform &platform, WindowDirector
     bottom->addWidget(returnButton);
     layout->addLayout(bottom);
 
-    setWindowState(Qt::WindowMaximized);
+    appstyle::maximize(this);
 }
 
 void HelpPage::returnToMain()

@@ -98,7 +98,7 @@ ScoreSheet::ScoreSheet(SharedGlobals &globals, Platform &platform, WindowDirecto
     colours.setColor(QPalette::Window, kSheetGrey);
     setPalette(colours);
     setAutoFillBackground(true);
-    setWindowState(Qt::WindowMaximized);
+    appstyle::maximize(this);
     m_data1->setObjectName(QStringLiteral("Data1"));
     buildControls();
 }

@@ -7,7 +7,6 @@
 class Database;
 class DataSource;
 class QLabel;
-class QPushButton;
 struct Platform;
 struct SharedGlobals;
 
