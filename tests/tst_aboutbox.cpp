@@ -1,9 +1,7 @@
 // The about box, and how it finds and starts the system information tool.
-#include "app/Application.h"
 #include "info/SysInfo.h"
 #include "platform/SystemRegistry.h"
-#include "support/BankFixture.h"
-#include "support/FakePlatform.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,16 +25,14 @@ class TestAboutBox : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<BankFixture> m_bank;
-    std::unique_ptr<FakePlatform> m_fakes;
-    std::unique_ptr<Application> m_app;
+    std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *mainWindow() { return m_app->windows().find(WindowId::Main); }
+    QWidget *mainWindow() { return m_program->app.windows().find(WindowId::Main); }
 
     QDialog *openAbout()
     {
         child<QAction>(mainWindow(), QStringLiteral("mnuHelpsubCertification"))->trigger();
-        return qobject_cast<QDialog *>(m_app->windows().find(WindowId::About));
+        return qobject_cast<QDialog *>(m_program->app.windows().find(WindowId::About));
     }
 
 private slots:
@@ -48,18 +44,13 @@ private slots:
 
     void init()
     {
-        m_bank = std::make_unique<BankFixture>();
-        m_fakes = std::make_unique<FakePlatform>();
-        m_app = std::make_unique<Application>(m_fakes->platform);
-        m_app->start();
+        m_program = std::make_unique<ProgramFixture>();
     }
 
     void cleanup()
     {
-        QVERIFY2(m_fakes->prompts.unexpected().isEmpty(), qPrintable(m_fakes->prompts.unexpected().join(", ")));
-        m_app.reset();
-        m_fakes.reset();
-        m_bank.reset();
+        QVERIFY2(m_program->unexpectedPrompts().isEmpty(), qPrintable(m_program->unexpectedPrompts()));
+        m_program.reset();
     }
 
     // --- GetKeyValue over the registry ---
@@ -162,7 +153,7 @@ private slots:
         QFETCH(bool, unavailable);
 
         FakePlatform fakes;
-        const QString folderPath = m_bank->folder() + QLatin1Char('/') + QString::fromLatin1(folder);
+        const QString folderPath = m_program->bank.folder() + QLatin1Char('/') + QString::fromLatin1(folder);
         if (!toolPath.isNull())
             fakes.registry.keys[kToolKey]["PATH"] = {Registry::kString, toolPath + '\0'};
         if (!folder.isNull())
@@ -257,7 +248,7 @@ private slots:
         QTest::keyClick(about->focusWidget(), Qt::Key(key));
         QVERIFY(!about->isVisible());
         QVERIFY(mainWindow()->isVisible());
-        QVERIFY(m_fakes->launcher.started.isEmpty());
+        QVERIFY(m_program->fakes.launcher.started.isEmpty());
 
         // Closed, not ended: the next opening runs the load step on the same box.
         about->setWindowTitle(QString());
@@ -270,17 +261,17 @@ private slots:
         QDialog *about = openAbout();
         about->close();
         QVERIFY(!about->isVisible());
-        QCOMPARE(m_app->windows().find(WindowId::About), about);
+        QCOMPARE(m_program->app.windows().find(WindowId::About), about);
     }
 
     void systemInfoStartsTheToolByItsAccessKey()
     {
-        m_fakes->registry.keys[kToolKey]["PATH"] = {Registry::kString, "/usr/bin/hardinfo"};
+        m_program->fakes.registry.keys[kToolKey]["PATH"] = {Registry::kString, "/usr/bin/hardinfo"};
         QDialog *about = openAbout();
         QVERIFY(QTest::qWaitForWindowActive(about));
         QTest::keyClick(about, Qt::Key_S, Qt::AltModifier);
-        QTRY_COMPARE(m_fakes->launcher.started, QStringList{QStringLiteral("/usr/bin/hardinfo")});
-        QVERIFY(m_fakes->prompts.shown().isEmpty());
+        QTRY_COMPARE(m_program->fakes.launcher.started, QStringList{QStringLiteral("/usr/bin/hardinfo")});
+        QVERIFY(m_program->fakes.prompts.shown().isEmpty());
         QVERIFY(about->isVisible());
     }
 
@@ -288,8 +279,8 @@ private slots:
     {
         QDialog *about = openAbout();
         child<QPushButton>(about, QStringLiteral("cmdSysInfo"))->click();
-        QCOMPARE(m_fakes->prompts.texts(), QStringList{kUnavailable});
-        QVERIFY(m_fakes->launcher.started.isEmpty());
+        QCOMPARE(m_program->fakes.prompts.texts(), QStringList{kUnavailable});
+        QVERIFY(m_program->fakes.launcher.started.isEmpty());
         QVERIFY(about->isVisible());
     }
 };

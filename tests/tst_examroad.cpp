@@ -1,9 +1,7 @@
 // The road of a timed exam, driven through the widgets as a candidate would:
 // the Exam menu, the name prompt, the test information, the start notice, the
 // exam window's questions, answers and moves, and End Exam.
-#include "app/Application.h"
-#include "support/BankFixture.h"
-#include "support/FakePlatform.h"
+#include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,11 +39,9 @@ class TestExamRoad : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<BankFixture> m_bank;
-    std::unique_ptr<FakePlatform> m_fakes;
-    std::unique_ptr<Application> m_app;
+    std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *window(WindowId id) { return m_app->windows().find(id); }
+    QWidget *window(WindowId id) { return m_program->app.windows().find(id); }
     bool visible(WindowId id) { return window(id) && window(id)->isVisible(); }
     template <typename T>
     T *control(WindowId id, const char *name)
@@ -59,7 +55,7 @@ private:
     // Main window -> Exam menu -> name -> Next -> OK.
     void startExam(int exam, const QString &name = QStringLiteral("Ada"))
     {
-        m_fakes->prompts.queueInput(name);
+        m_program->fakes.prompts.queueInput(name);
         control<QAction>(WindowId::Main, QStringLiteral("mnuExamsub%1").arg(exam).toLatin1().constData())->trigger();
         click(WindowId::TestInformation, "Command1");
         click(WindowId::StartNotice, "OKButton");
@@ -95,27 +91,22 @@ private:
 private slots:
     void init()
     {
-        m_bank = std::make_unique<BankFixture>();
-        m_fakes = std::make_unique<FakePlatform>();
-        m_app = std::make_unique<Application>(m_fakes->platform);
-        m_app->start();
+        m_program = std::make_unique<ProgramFixture>();
     }
 
     void cleanup()
     {
-        QVERIFY2(m_fakes->prompts.unexpected().isEmpty(), qPrintable(m_fakes->prompts.unexpected().join(", ")));
-        m_app.reset();
-        m_fakes.reset();
-        m_bank.reset();
+        QVERIFY2(m_program->unexpectedPrompts().isEmpty(), qPrintable(m_program->unexpectedPrompts()));
+        m_program.reset();
     }
 
     void aWholeExamFromTheMenuToTheScoreSheet()
     {
-        addExam(*m_bank, 2);
-        m_fakes->prompts.queueInput(QStringLiteral("Ada Lovelace"));
+        addExam(m_program->bank, 2);
+        m_program->fakes.prompts.queueInput(QStringLiteral("Ada Lovelace"));
         control<QAction>(WindowId::Main, "mnuExamsub2")->trigger();
-        QCOMPARE(m_app->globals().activeExam, 2);
-        QCOMPARE(m_app->globals().candidateName, QStringLiteral("Ada Lovelace"));
+        QCOMPARE(m_program->app.globals().activeExam, 2);
+        QCOMPARE(m_program->app.globals().candidateName, QStringLiteral("Ada Lovelace"));
 
         // The test information: the first row of "Test Information", over the main window.
         QVERIFY(visible(WindowId::TestInformation));
@@ -141,8 +132,8 @@ private slots:
         QCOMPARE(window(WindowId::Exam)->windowTitle(), QStringLiteral("Exam #2"));
         QVERIFY(window(WindowId::Exam)->windowState().testFlag(Qt::WindowMaximized));
         QCOMPARE(questionNumber(), QStringLiteral("1"));
-        QCOMPARE(m_bank->value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 60);
-        QCOMPARE(m_bank->value(QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no = 1")).toInt(), currentId());
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 60);
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no = 1")).toInt(), currentId());
         QCOMPARE(control<QTextEdit>(WindowId::Exam, "text2(0)")->toPlainText(),
                  QStringLiteral("Question %1 of exam 2").arg(currentId()));
         QCOMPARE(control<QTextEdit>(WindowId::Exam, "text2(5)")->toPlainText(),
@@ -171,7 +162,7 @@ private slots:
         QCOMPARE(control<QLabel>(WindowId::ScoreSheet, "lblPassScore")->text(), QStringLiteral("700/1000"));
         QVERIFY(control<QLabel>(WindowId::ScoreSheet, "lblScoreObtained")->text().startsWith(QStringLiteral("98")));
         QCOMPARE(control<QLabel>(WindowId::ScoreSheet, "Label1")->text(), QStringLiteral("Congratulations!"));
-        QCOMPARE(m_bank->value(QStringLiteral("SELECT count(*) FROM exam2 e JOIN exam22 k USING (ID) WHERE"
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM exam2 e JOIN exam22 k USING (ID) WHERE"
                                               " e.correctanswer1 = k.correctanswer1 AND e.correctanswer2 = k.correctanswer2"
                                               " AND e.correctanswer3 = k.correctanswer3 AND e.correctanswer4 = k.correctanswer4"))
                      .toInt(),
@@ -180,7 +171,7 @@ private slots:
 
     void anOptionTicksItsMarkAloneAndShowsAgainAfterMoving()
     {
-        addExam(*m_bank, 1);
+        addExam(m_program->bank, 1);
         startExam(1);
         nextUntil(true);
         QVERIFY(control<QRadioButton>(WindowId::Exam, "Option1")->isVisible());
@@ -192,7 +183,7 @@ private slots:
         QCOMPARE(ticks(), QStringLiteral("0010"));
 
         click(WindowId::Exam, "CmdNextQ");
-        QCOMPARE(m_bank->marks(1, id), QStringLiteral("0010"));
+        QCOMPARE(m_program->bank.marks(1, id), QStringLiteral("0010"));
         click(WindowId::Exam, "cmdPrevQ");
         QCOMPARE(currentId(), id);
         QCOMPARE(questionNumber(), number);
@@ -208,7 +199,7 @@ private slots:
 
     void aMultipleAnswerQuestionStoresEveryTick()
     {
-        addExam(*m_bank, 3);
+        addExam(m_program->bank, 3);
         startExam(3);
         nextUntil(false);
         QVERIFY(control<QCheckBox>(WindowId::Exam, "Check1")->isVisible());
@@ -218,7 +209,7 @@ private slots:
             click(WindowId::Exam, box);
         click(WindowId::Exam, "Check2");
         click(WindowId::Exam, "CmdNextQ");
-        QCOMPARE(m_bank->marks(3, id), QStringLiteral("1011"));
+        QCOMPARE(m_program->bank.marks(3, id), QStringLiteral("1011"));
     }
 
     void aTypeOtherThanExactlySingleAnswerShowsCheckBoxes_data()
@@ -235,8 +226,8 @@ private slots:
     {
         QFETCH(QVariant, type);
         QFETCH(bool, options);
-        addExam(*m_bank, 1);
-        m_bank->exec(QStringLiteral("UPDATE exam1 SET question_type = ?"), {type});
+        addExam(m_program->bank, 1);
+        m_program->bank.exec(QStringLiteral("UPDATE exam1 SET question_type = ?"), {type});
         startExam(1);
         QCOMPARE(control<QRadioButton>(WindowId::Exam, "Option4")->isVisible(), options);
         QCOMPARE(control<QCheckBox>(WindowId::Exam, "Check4")->isVisible(), !options);
@@ -244,15 +235,15 @@ private slots:
 
     void nextAtTheLastAndPreviousAtTheFirstKeepTheQuestionAndStoreMarks()
     {
-        addExam(*m_bank, 2);
+        addExam(m_program->bank, 2);
         startExam(2);
         const int first = currentId();
         tickChoice(4);
         click(WindowId::Exam, "cmdPrevQ");
         QCOMPARE(currentId(), first);
         QCOMPARE(questionNumber(), QStringLiteral("1"));
-        QCOMPARE(m_bank->marks(2, first).at(3), QLatin1Char('1'));
-        QCOMPARE(m_app->globals().examQuestionNumber, 1);
+        QCOMPARE(m_program->bank.marks(2, first).at(3), QLatin1Char('1'));
+        QCOMPARE(m_program->app.globals().examQuestionNumber, 1);
 
         for (int i = 1; i < 60; ++i)
             click(WindowId::Exam, "CmdNextQ");
@@ -262,46 +253,46 @@ private slots:
         click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(currentId(), last);
         QCOMPARE(questionNumber(), QStringLiteral("60"));
-        QCOMPARE(m_bank->marks(2, last).at(3), QLatin1Char('1'));
+        QCOMPARE(m_program->bank.marks(2, last).at(3), QLatin1Char('1'));
     }
 
     void endExamRightAfterATickCountsIt()
     {
-        addExam(*m_bank, 1);
+        addExam(m_program->bank, 1);
         startExam(1);
         const int id = currentId();
         tickChoice(2);
         click(WindowId::Exam, "cmdEndExam");
-        QCOMPARE(m_bank->marks(1, id), QStringLiteral("0100"));
+        QCOMPARE(m_program->bank.marks(1, id), QStringLiteral("0100"));
         QVERIFY(visible(WindowId::ScoreSheet));
     }
 
     void showAnswerNamesTheQuestionAndLeavesItsMarksUnwritten()
     {
-        addExam(*m_bank, 2);
-        m_bank->exec(QStringLiteral("INSERT INTO showans (id) VALUES (999)"));
+        addExam(m_program->bank, 2);
+        m_program->bank.exec(QStringLiteral("INSERT INTO showans (id) VALUES (999)"));
         startExam(2);
         click(WindowId::Exam, "CmdNextQ");
         const int id = currentId();
         tickChoice(3);
         click(WindowId::Exam, "Command1");
-        QCOMPARE(m_bank->column(QStringLiteral("SELECT id FROM showans")), QVariantList{id});
-        QCOMPARE(m_bank->marks(2, id), QStringLiteral("0000"));
+        QCOMPARE(m_program->bank.column(QStringLiteral("SELECT id FROM showans")), QVariantList{id});
+        QCOMPARE(m_program->bank.marks(2, id), QStringLiteral("0000"));
         QVERIFY(control<QCheckBox>(WindowId::Exam, "Check3")->isChecked());
         click(WindowId::Exam, "CmdNextQ");
-        QCOMPARE(m_bank->marks(2, id), QStringLiteral("0010"));
+        QCOMPARE(m_program->bank.marks(2, id), QStringLiteral("0010"));
     }
 
     void theExhibitButtonFollowsTheQuestion()
     {
-        addExam(*m_bank, 1);
+        addExam(m_program->bank, 1);
         startExam(1);
         QPushButton *exhibit = control<QPushButton>(WindowId::Exam, "Picture1");
         QCOMPARE(exhibit->accessibleName(), QStringLiteral("Exhibit"));
         for (int i = 0; i < 60; ++i) {
             const bool has = currentId() % 10 == 0;
             QCOMPARE(exhibit->isVisible(), has);
-            QCOMPARE(m_app->globals().exhibitPath.value_or(QStringLiteral("(null)")),
+            QCOMPARE(m_program->app.globals().exhibitPath.value_or(QStringLiteral("(null)")),
                      has ? QStringLiteral("e%1.png").arg(currentId()) : QStringLiteral("(null)"));
             click(WindowId::Exam, "CmdNextQ");
         }
@@ -316,25 +307,25 @@ private slots:
     void aShortOrEmptyExamGivesTheDrawMessageAndGoesBack()
     {
         QFETCH(int, questions);
-        addExam(*m_bank, 3, questions);
+        addExam(m_program->bank, 3, questions);
         startExam(3);
-        QCOMPARE(m_fakes->prompts.texts().last(), QStringLiteral("Request is greated than the total number of records."));
+        QCOMPARE(m_program->fakes.prompts.texts().last(), QStringLiteral("Request is greated than the total number of records."));
         QVERIFY(!window(WindowId::Exam));
         QVERIFY(visible(WindowId::Main));
         QVERIFY(!visible(WindowId::StartNotice));
         QVERIFY(!visible(WindowId::TestInformation));
-        QCOMPARE(m_app->globals().examQuestionNumber, 0);
+        QCOMPARE(m_program->app.globals().examQuestionNumber, 0);
     }
 
     void aMissingBankStopsTheStartWithAMessage()
     {
-        QFile::remove(m_bank->bankPath());
-        m_fakes->prompts.queueInput(QStringLiteral("Ada"));
+        QFile::remove(m_program->bank.bankPath());
+        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
         control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
-        QVERIFY(m_fakes->prompts.texts().last().contains(QStringLiteral("was not found")));
+        QVERIFY(m_program->fakes.prompts.texts().last().contains(QStringLiteral("was not found")));
         QVERIFY(!window(WindowId::TestInformation));
         QVERIFY(visible(WindowId::Main));
-        QVERIFY(!QFile::exists(m_bank->bankPath()));
+        QVERIFY(!QFile::exists(m_program->bank.bankPath()));
     }
 
     void aTypedCharacterOrAHeaderClickAbandonsTheStart_data()
@@ -346,8 +337,8 @@ private slots:
     void aTypedCharacterOrAHeaderClickAbandonsTheStart()
     {
         QFETCH(bool, typed);
-        addExam(*m_bank, 1);
-        m_fakes->prompts.queueInput(QString());
+        addExam(m_program->bank, 1);
+        m_program->fakes.prompts.queueInput(QString());
         control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
         QVERIFY(visible(WindowId::TestInformation));
         if (typed)
@@ -356,10 +347,10 @@ private slots:
             QTest::mouseClick(control<QWidget>(WindowId::TestInformation, "Frame1"), Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!visible(WindowId::TestInformation));
         QVERIFY(visible(WindowId::Main));
-        QCOMPARE(m_app->globals().activeExam, 1);
+        QCOMPARE(m_program->app.globals().activeExam, 1);
 
         // The next pick shows it again, loaded anew.
-        m_fakes->prompts.queueInput(QStringLiteral("Bo"));
+        m_program->fakes.prompts.queueInput(QStringLiteral("Bo"));
         control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
         QVERIFY(visible(WindowId::TestInformation));
         QCOMPARE(control<QLineEdit>(WindowId::TestInformation, "Text2")->text(), QStringLiteral("Authors"));
@@ -367,8 +358,8 @@ private slots:
 
     void theStartNoticeIgnoresEnterAndEscAndOpensNothingOutsideAnExam()
     {
-        addExam(*m_bank, 1);
-        m_fakes->prompts.queueInput(QStringLiteral("Ada"));
+        addExam(m_program->bank, 1);
+        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
         control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
         click(WindowId::TestInformation, "Command1");
         QWidget *notice = window(WindowId::StartNotice);
@@ -390,23 +381,23 @@ private slots:
 
     void closingTheExamByItsFrameAsksBeforeEnding()
     {
-        addExam(*m_bank, 2);
+        addExam(m_program->bank, 2);
         startExam(2);
-        m_fakes->prompts.queueAnswer(Prompts::Answer::No);
+        m_program->fakes.prompts.queueAnswer(Prompts::Answer::No);
         window(WindowId::Exam)->close();
         QVERIFY(visible(WindowId::Exam));
         QVERIFY(!window(WindowId::ScoreSheet));
 
-        m_fakes->prompts.queueAnswer(Prompts::Answer::Yes);
+        m_program->fakes.prompts.queueAnswer(Prompts::Answer::Yes);
         window(WindowId::Exam)->close();
         QVERIFY(visible(WindowId::ScoreSheet));
         QVERIFY(!visible(WindowId::Exam));
-        QCOMPARE(m_fakes->prompts.texts().count(QStringLiteral("Do you want to end the exam now?")), 2);
+        QCOMPARE(m_program->fakes.prompts.texts().count(QStringLiteral("Do you want to end the exam now?")), 2);
     }
 
     void aSecondExamStartsAtQuestionOneWithClearBoxes()
     {
-        addExam(*m_bank, 1);
+        addExam(m_program->bank, 1);
         startExam(1);
         tickChoice(1);
         click(WindowId::Exam, "CmdNextQ");
@@ -414,7 +405,7 @@ private slots:
         click(WindowId::Exam, "cmdEndExam");
         click(WindowId::ScoreSheet, "CmdExit");
         QVERIFY(visible(WindowId::Main));
-        QCOMPARE(m_bank->value(QStringLiteral("SELECT sum(correctanswer1 + correctanswer2) FROM exam1")).toInt(), 0);
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT sum(correctanswer1 + correctanswer2) FROM exam1")).toInt(), 0);
 
         startExam(1);
         QCOMPARE(questionNumber(), QStringLiteral("1"));

@@ -1,9 +1,7 @@
 // The four help pages of the Help menu: their texts, links and Return.
-#include "app/Application.h"
 #include "info/HelpPage.h"
 #include "info/HyperLink.h"
-#include "support/BankFixture.h"
-#include "support/FakePlatform.h"
+#include "support/ProgramFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,18 +16,16 @@ class TestHelpPages : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<BankFixture> m_bank;
-    std::unique_ptr<FakePlatform> m_fakes;
-    std::unique_ptr<Application> m_app;
+    std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *mainWindow() { return m_app->windows().find(WindowId::Main); }
+    QWidget *mainWindow() { return m_program->app.windows().find(WindowId::Main); }
 
     // Opens a page by its Help menu entry, as a person does.
     QWidget *openPage(const QString &menuEntry)
     {
         child<QAction>(mainWindow(), menuEntry)->trigger();
         for (const HelpPageEntry &page : helpPages()) {
-            if (QWidget *window = m_app->windows().find(page.id); window && window->isVisible())
+            if (QWidget *window = m_program->app.windows().find(page.id); window && window->isVisible())
                 return window;
         }
         return nullptr;
@@ -47,18 +43,13 @@ private:
 private slots:
     void init()
     {
-        m_bank = std::make_unique<BankFixture>();
-        m_fakes = std::make_unique<FakePlatform>();
-        m_app = std::make_unique<Application>(m_fakes->platform);
-        m_app->start();
+        m_program = std::make_unique<ProgramFixture>();
     }
 
     void cleanup()
     {
-        QVERIFY2(m_fakes->prompts.unexpected().isEmpty(), qPrintable(m_fakes->prompts.unexpected().join(", ")));
-        m_app.reset();
-        m_fakes.reset();
-        m_bank.reset();
+        QVERIFY2(m_program->unexpectedPrompts().isEmpty(), qPrintable(m_program->unexpectedPrompts()));
+        m_program.reset();
     }
 
     void navigationTextLineByLine()
@@ -283,7 +274,7 @@ private slots:
         auto *hyperLink = child<HyperLink>(openPage(menuEntry), link);
         QVERIFY(hyperLink);
         QTest::mouseClick(hyperLink, Qt::LeftButton);
-        QCOMPARE(m_fakes->launcher.opened, QList<QUrl>{QUrl(address)});
+        QCOMPARE(m_program->fakes.launcher.opened, QList<QUrl>{QUrl(address)});
         QVERIFY(hyperLink->isVisible()); // the page stays
     }
 
@@ -304,7 +295,7 @@ private slots:
         QTest::keyClick(text, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), link);
         QTest::keyClick(link, Qt::Key(key));
-        QCOMPARE(m_fakes->launcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://corvantis.example/help"))});
+        QCOMPARE(m_program->fakes.launcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://corvantis.example/help"))});
 
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(link);
         QVERIFY(accessible);
@@ -313,9 +304,9 @@ private slots:
 
     void aLinkThatCannotOpenSaysSo()
     {
-        m_fakes->launcher.fail = true;
+        m_program->fakes.launcher.fail = true;
         child<HyperLink>(openPage(QStringLiteral("mnuhelpsubmnuorder")), QStringLiteral("HyperLink2"))->click();
-        QCOMPARE(m_fakes->prompts.texts(),
+        QCOMPARE(m_program->fakes.prompts.texts(),
                  QStringList{QStringLiteral("https://corvantis.example/order could not be opened.")});
     }
 

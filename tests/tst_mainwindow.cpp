@@ -1,7 +1,5 @@
 // The main window: its menus as a person sees them, and Exit.
-#include "app/Application.h"
-#include "support/BankFixture.h"
-#include "support/FakePlatform.h"
+#include "support/ProgramFixture.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -13,27 +11,20 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<BankFixture> m_bank;
-    std::unique_ptr<FakePlatform> m_fakes;
-    std::unique_ptr<Application> m_app;
+    std::unique_ptr<ProgramFixture> m_program;
 
-    QMainWindow *mainWindow() { return qobject_cast<QMainWindow *>(m_app->windows().find(WindowId::Main)); }
+    QMainWindow *mainWindow() { return qobject_cast<QMainWindow *>(m_program->app.windows().find(WindowId::Main)); }
 
 private slots:
     void init()
     {
-        m_bank = std::make_unique<BankFixture>();
-        m_fakes = std::make_unique<FakePlatform>();
-        m_app = std::make_unique<Application>(m_fakes->platform);
-        m_app->start();
+        m_program = std::make_unique<ProgramFixture>();
     }
 
     void cleanup()
     {
-        QVERIFY2(m_fakes->prompts.unexpected().isEmpty(), qPrintable(m_fakes->prompts.unexpected().join(", ")));
-        m_app.reset();
-        m_fakes.reset();
-        m_bank.reset();
+        QVERIFY2(m_program->unexpectedPrompts().isEmpty(), qPrintable(m_program->unexpectedPrompts()));
+        m_program.reset();
     }
 
     void opensMaximizedAndTitled()
@@ -89,23 +80,23 @@ private slots:
 
     void exitAnsweredNoChangesNothing()
     {
-        m_fakes->prompts.queueAnswer(Prompts::Answer::No);
+        m_program->fakes.prompts.queueAnswer(Prompts::Answer::No);
         child<QAction>(mainWindow(), QStringLiteral("mnuFileSubExit"))->trigger();
-        QCOMPARE(m_fakes->prompts.shown().size(), 1);
-        const FakePrompts::Shown &asked = m_fakes->prompts.shown().first();
+        QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
+        const FakePrompts::Shown &asked = m_program->fakes.prompts.shown().first();
         QCOMPARE(asked.kind, FakePrompts::Shown::YesNo);
         QCOMPARE(asked.text, QStringLiteral("Do you really want to Quit?"));
         QCOMPARE(asked.icon, Prompts::Icon::Warning);
         QVERIFY(asked.title.isEmpty()); // the application title, "Corvantis"
-        QCOMPARE(m_fakes->programEnd.calls, 0);
+        QCOMPARE(m_program->fakes.programEnd.calls, 0);
         QVERIFY(mainWindow()->isVisible());
     }
 
     void exitAnsweredYesEndsTheProgram()
     {
-        m_fakes->prompts.queueAnswer(Prompts::Answer::Yes);
+        m_program->fakes.prompts.queueAnswer(Prompts::Answer::Yes);
         child<QAction>(mainWindow(), QStringLiteral("mnuFileSubExit"))->trigger();
-        QCOMPARE(m_fakes->programEnd.calls, 1);
+        QCOMPARE(m_program->fakes.programEnd.calls, 1);
     }
 
     void closingByTheFrameAsksTheSameQuestion_data()
@@ -119,21 +110,21 @@ private slots:
     {
         QFETCH(Prompts::Answer, answer);
         QFETCH(int, ends);
-        m_fakes->prompts.queueAnswer(answer);
+        m_program->fakes.prompts.queueAnswer(answer);
         mainWindow()->close();
-        QCOMPARE(m_fakes->prompts.texts(), QStringList{QStringLiteral("Do you really want to Quit?")});
-        QCOMPARE(m_fakes->programEnd.calls, ends);
+        QCOMPARE(m_program->fakes.prompts.texts(), QStringList{QStringLiteral("Do you really want to Quit?")});
+        QCOMPARE(m_program->fakes.programEnd.calls, ends);
         if (ends == 0)
             QVERIFY(mainWindow()->isVisible());
     }
 
     void anExamPickRecordsTheExamAndAsksForTheName()
     {
-        m_fakes->prompts.queueInput(QStringLiteral("Ada"));
+        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
         child<QAction>(mainWindow(), QStringLiteral("mnuExamsub2"))->trigger();
-        QCOMPARE(m_app->globals().activeExam, 2);
-        QCOMPARE(m_app->globals().candidateName, QStringLiteral("Ada"));
-        const FakePrompts::Shown &asked = m_fakes->prompts.shown().first();
+        QCOMPARE(m_program->app.globals().activeExam, 2);
+        QCOMPARE(m_program->app.globals().candidateName, QStringLiteral("Ada"));
+        const FakePrompts::Shown &asked = m_program->fakes.prompts.shown().first();
         QCOMPARE(asked.kind, FakePrompts::Shown::Input);
         QCOMPARE(asked.text, QStringLiteral("Please Type your Name"));
         QCOMPARE(asked.title, QStringLiteral("Type_Name"));
@@ -152,7 +143,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(int, code);
         child<QAction>(mainWindow(), item)->trigger();
-        QCOMPARE(m_app->globals().activeExam, code);
+        QCOMPARE(m_program->app.globals().activeExam, code);
     }
 
     void everyOtherMenuEntryIsSafe()

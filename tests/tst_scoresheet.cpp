@@ -1,9 +1,7 @@
 // The score sheet: what a candidate sees at the end of an exam, printing,
 // the way to the wrong answers, and Exit back to the main window.
-#include "app/Application.h"
 #include "app/WindowRegistry.h"
-#include "support/BankFixture.h"
-#include "support/FakePlatform.h"
+#include "support/ProgramFixture.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -23,13 +21,11 @@ class TestScoreSheet : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<BankFixture> m_bank;
-    std::unique_ptr<FakePlatform> m_fakes;
-    std::unique_ptr<Application> m_app;
+    std::unique_ptr<ProgramFixture> m_program;
     QLocale m_locale;
 
-    WindowRegistry &registry() { return dynamic_cast<WindowRegistry &>(m_app->windows()); }
-    QWidget *window(WindowId id) { return m_app->windows().find(id); }
+    WindowRegistry &registry() { return dynamic_cast<WindowRegistry &>(m_program->app.windows()); }
+    QWidget *window(WindowId id) { return m_program->app.windows().find(id); }
     QWidget *sheet() { return window(WindowId::ScoreSheet); }
 
     QString text(const char *label) { return child<QLabel>(sheet(), QString::fromLatin1(label))->text(); }
@@ -47,12 +43,12 @@ private:
     // right. The 10 never drawn are unanswered too and must not count.
     void prepareExam(int exam, int wrong)
     {
-        m_bank->addQuestions(exam, 1, 70);
-        m_bank->exec(QStringLiteral("UPDATE exam%1 SET correctanswer1 = 1 WHERE ID > ? AND ID <= 60").arg(exam), {wrong});
+        m_program->bank.addQuestions(exam, 1, 70);
+        m_program->bank.exec(QStringLiteral("UPDATE exam%1 SET correctanswer1 = 1 WHERE ID > ? AND ID <= 60").arg(exam), {wrong});
     }
     void drawSixty()
     {
-        m_bank->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 60 UNION ALL SELECT i - 1 FROM n WHERE i > 1)"
+        m_program->bank.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 60 UNION ALL SELECT i - 1 FROM n WHERE i > 1)"
                                     " INSERT INTO tblRandom (sl_no, ID) SELECT 61 - i, i FROM n"));
     }
 
@@ -60,10 +56,10 @@ private:
     // exam started, and the sheet is shown with activeExam still set.
     QWidget *endExam(int exam, const QString &name = QStringLiteral("Ada Lovelace"))
     {
-        m_app->globals().activeExam = exam;
-        m_app->globals().candidateName = name;
-        m_app->windows().hide(WindowId::Main);
-        m_app->windows().show(WindowId::ScoreSheet);
+        m_program->app.globals().activeExam = exam;
+        m_program->app.globals().candidateName = name;
+        m_program->app.windows().hide(WindowId::Main);
+        m_program->app.windows().show(WindowId::ScoreSheet);
         return sheet();
     }
 
@@ -81,19 +77,14 @@ private slots:
     void init()
     {
         m_locale = QLocale();
-        m_bank = std::make_unique<BankFixture>();
-        m_fakes = std::make_unique<FakePlatform>();
-        m_app = std::make_unique<Application>(m_fakes->platform);
-        m_app->start();
+        m_program = std::make_unique<ProgramFixture>();
         drawSixty();
     }
 
     void cleanup()
     {
-        QVERIFY2(m_fakes->prompts.unexpected().isEmpty(), qPrintable(m_fakes->prompts.unexpected().join(", ")));
-        m_app.reset();
-        m_fakes.reset();
-        m_bank.reset();
+        QVERIFY2(m_program->unexpectedPrompts().isEmpty(), qPrintable(m_program->unexpectedPrompts()));
+        m_program.reset();
         QLocale::setDefault(m_locale);
     }
 
@@ -125,9 +116,9 @@ private slots:
         QVERIFY(shown->windowState().testFlag(Qt::WindowMaximized));
         QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09", "Varnex(318-740) Practice Exam",
                                             "700/1000", score, verdict}));
-        QCOMPARE(m_app->globals().totalQuestions, 60);
-        QCOMPARE(m_app->globals().passScore, 700);
-        QVERIFY(m_fakes->prompts.shown().isEmpty());
+        QCOMPARE(m_program->app.globals().totalQuestions, 60);
+        QCOMPARE(m_program->app.globals().passScore, 700);
+        QVERIFY(m_program->fakes.prompts.shown().isEmpty());
     }
 
     void controlsCarryTheirNamesCaptionsAndDescriptions()
@@ -174,7 +165,7 @@ private slots:
         QFETCH(QString, date);
         QFETCH(QString, time);
         QLocale::setDefault(locale);
-        m_fakes->clock.time = ended;
+        m_program->fakes.clock.time = ended;
         prepareExam(2, 0);
         endExam(2);
         QCOMPARE(text("lblExamDate"), date);
@@ -187,12 +178,12 @@ private slots:
         QWidget *shown = endExam(2);
         const QStringList before = valueTexts();
         click("cmdPrint");
-        QCOMPARE(m_fakes->printer.printed.size(), 1);
-        const QImage &image = m_fakes->printer.printed.first();
+        QCOMPARE(m_program->fakes.printer.printed.size(), 1);
+        const QImage &image = m_program->fakes.printer.printed.first();
         QCOMPARE(image.size(), shown->size() * shown->devicePixelRatio());
         QVERIFY(shown->isVisible());
         QCOMPARE(valueTexts(), before);
-        QVERIFY(m_fakes->prompts.shown().isEmpty());
+        QVERIFY(m_program->fakes.prompts.shown().isEmpty());
     }
 
     void printAltPAlsoPrints()
@@ -201,7 +192,7 @@ private slots:
         QWidget *shown = endExam(2);
         QVERIFY(QTest::qWaitForWindowActive(shown));
         QTest::keyClick(shown, Qt::Key_P, Qt::AltModifier);
-        QTRY_COMPARE(m_fakes->printer.printed.size(), 1); // a mnemonic clicks after a short delay
+        QTRY_COMPARE(m_program->fakes.printer.printed.size(), 1); // a mnemonic clicks after a short delay
     }
 
     void printFailureIsToldAndTheSheetStaysAsItWas()
@@ -209,19 +200,19 @@ private slots:
         prepareExam(2, 5);
         QWidget *shown = endExam(2);
         const QStringList before = valueTexts();
-        m_fakes->printer.failure = QStringLiteral("No printer is installed, or none is set as the default printer.");
+        m_program->fakes.printer.failure = QStringLiteral("No printer is installed, or none is set as the default printer.");
         click("cmdPrint");
-        QCOMPARE(m_fakes->prompts.shown().size(), 1);
-        const FakePrompts::Shown &told = m_fakes->prompts.shown().first();
+        QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
+        const FakePrompts::Shown &told = m_program->fakes.prompts.shown().first();
         QCOMPARE(told.kind, FakePrompts::Shown::Message);
         QCOMPARE(told.text, QStringLiteral("The score sheet was not printed. No printer is installed, or none is set as the "
                                            "default printer."));
         QVERIFY(told.title.isEmpty()); // the application title
-        QVERIFY(m_fakes->printer.printed.isEmpty());
+        QVERIFY(m_program->fakes.printer.printed.isEmpty());
         QVERIFY(shown->isVisible());
         QVERIFY(!window(WindowId::Main)->isVisible());
         QCOMPARE(valueTexts(), before);
-        QCOMPARE(m_app->globals().activeExam, 2);
+        QCOMPARE(m_program->app.globals().activeExam, 2);
     }
 
     void viewAnswersHandsOverAndTheSheetComesBackUnchanged_data()
@@ -250,10 +241,10 @@ private slots:
                 QVERIFY(!window(other));
 
         // Later marks and a later time must not show: nothing is counted again.
-        m_bank->exec(QStringLiteral("UPDATE exam%1 SET correctanswer1 = 0").arg(exam));
-        m_fakes->clock.time = m_fakes->clock.time.addDays(1);
-        m_app->windows().hide(review);
-        m_app->windows().show(WindowId::ScoreSheet);
+        m_program->bank.exec(QStringLiteral("UPDATE exam%1 SET correctanswer1 = 0").arg(exam));
+        m_program->fakes.clock.time = m_program->fakes.clock.time.addDays(1);
+        m_program->app.windows().hide(review);
+        m_program->app.windows().show(WindowId::ScoreSheet);
         QCOMPARE(sheet(), shown);
         QVERIFY(shown->isVisible());
         QCOMPARE(valueTexts(), before);
@@ -282,13 +273,13 @@ private slots:
                                     WindowId::WrongAnswers3, WindowId::ExhibitViewer};
         for (WindowId id : ended) {
             standIn(id, QStringLiteral("stand-in"));
-            m_app->windows().show(id);
-            m_app->windows().hide(id);
+            m_program->app.windows().show(id);
+            m_program->app.windows().hide(id);
         }
         for (int exam = 1; exam <= 3; ++exam)
             prepareExam(exam, 10);
-        m_bank->exec(QStringLiteral("UPDATE exam2 SET correctanswer2 = 1, correctanswer4 = 1 WHERE ID > 60"));
-        SharedGlobals &globals = m_app->globals();
+        m_program->bank.exec(QStringLiteral("UPDATE exam2 SET correctanswer2 = 1, correctanswer4 = 1 WHERE ID > 60"));
+        SharedGlobals &globals = m_program->app.globals();
         globals.examQuestionNumber = 60;
         globals.wrongAnswerExam = 2;
         QPointer<QWidget> shown = endExam(2);
@@ -299,10 +290,10 @@ private slots:
             click("CmdExit");
 
         for (int id = 1; id <= 70; ++id)
-            QCOMPARE(m_bank->marks(2, id), QStringLiteral("0000"));
+            QCOMPARE(m_program->bank.marks(2, id), QStringLiteral("0000"));
         for (int exam : {1, 3}) {
-            QCOMPARE(m_bank->marks(exam, 5), QStringLiteral("0000"));  // left unanswered
-            QCOMPARE(m_bank->marks(exam, 20), QStringLiteral("1000")); // answered, untouched
+            QCOMPARE(m_program->bank.marks(exam, 5), QStringLiteral("0000"));  // left unanswered
+            QCOMPARE(m_program->bank.marks(exam, 20), QStringLiteral("1000")); // answered, untouched
         }
         QCOMPARE(globals.activeExam, 0);
         QCOMPARE(globals.wrongAnswerExam, 0);
@@ -325,38 +316,38 @@ private slots:
     void exitThatCannotClearTheMarksKeepsTheSheet()
     {
         prepareExam(2, 10);
-        m_bank->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON exam2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        m_program->bank.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON exam2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
         QWidget *shown = endExam(2);
         const QStringList before = valueTexts();
 
         click("CmdExit");
-        QCOMPARE(m_fakes->prompts.shown().size(), 1);
-        const FakePrompts::Shown &told = m_fakes->prompts.shown().first();
+        QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
+        const FakePrompts::Shown &told = m_program->fakes.prompts.shown().first();
         QCOMPARE(told.kind, FakePrompts::Shown::Message);
         QVERIFY2(told.text.contains(QStringLiteral("disk I/O error")), qPrintable(told.text));
         QVERIFY(told.title.isEmpty());
-        QCOMPARE(m_bank->marks(2, 20), QStringLiteral("1000"));
-        QCOMPARE(m_app->globals().activeExam, 2);
+        QCOMPARE(m_program->bank.marks(2, 20), QStringLiteral("1000"));
+        QCOMPARE(m_program->app.globals().activeExam, 2);
         QCOMPARE(sheet(), shown);
         QVERIFY(shown->isVisible());
         QVERIFY(!window(WindowId::Main)->isVisible());
         QCOMPARE(valueTexts(), before);
 
         // Once the bank takes the change again, Exit goes through.
-        m_bank->exec(QStringLiteral("DROP TRIGGER refuse"));
+        m_program->bank.exec(QStringLiteral("DROP TRIGGER refuse"));
         shown->close();
-        QCOMPARE(m_bank->marks(2, 20), QStringLiteral("0000"));
+        QCOMPARE(m_program->bank.marks(2, 20), QStringLiteral("0000"));
         QVERIFY(window(WindowId::Main)->isVisible());
         QVERIFY(!sheet());
     }
 
     void aBankThatCannotBeReadIsToldAndTheSheetStays()
     {
-        QFile::remove(m_bank->bankPath());
+        QFile::remove(m_program->bank.bankPath());
         QWidget *shown = endExam(2);
-        QCOMPARE(m_fakes->prompts.shown().size(), 1);
-        QVERIFY2(m_fakes->prompts.texts().first().contains(QStringLiteral("varnex09.mdb")),
-                 qPrintable(m_fakes->prompts.texts().first()));
+        QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
+        QVERIFY2(m_program->fakes.prompts.texts().first().contains(QStringLiteral("varnex09.mdb")),
+                 qPrintable(m_program->fakes.prompts.texts().first()));
         QVERIFY(shown->isVisible());
         QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09", "Varnex(318-740) Practice Exam",
                                             "700/1000", "", ""}));
@@ -368,8 +359,8 @@ private slots:
         QVERIFY(shown->isVisible());
         QCOMPARE(valueTexts(), QStringList({"CandidateName", "ExamDate", "ExamTime", "", "PassScore", "ScoreObtained",
                                             "Label1"}));
-        QCOMPARE(m_app->globals().totalQuestions, 60);
-        QVERIFY(m_fakes->prompts.shown().isEmpty());
+        QCOMPARE(m_program->app.globals().totalQuestions, 60);
+        QVERIFY(m_program->fakes.prompts.shown().isEmpty());
         click("CmdExit");
         QVERIFY(window(WindowId::Main)->isVisible());
     }

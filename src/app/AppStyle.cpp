@@ -33,6 +33,15 @@ QColor desktopColour()
 #endif
 }
 
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+    if (role == QPalette::Window)
+        widget->setAutoFillBackground(true);
+}
+
 void maximize(QWidget *window)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPixmap>
 
 class QWidget;
@@ -11,6 +12,14 @@ namespace appstyle {
 
 // "MS Sans Serif" 9.75, with the nearest sans-serif face where it is not installed.
 QFont formFont(bool bold = false);
+
+// The colours the windows share.
+inline constexpr QColor kFormGrey(0xc0, 0xc0, 0xc0);  // a grey form background
+inline constexpr QColor kLightGrey(0xd4, 0xd0, 0xc8); // the light grey of buttons and boxes
+inline constexpr QColor kDarkRed(0x80, 0x00, 0x00);
+
+// Gives a widget one colour of its palette; a Window colour fills its background.
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 
 // The desktop colour behind the main window.
 QColor desktopColour();

@@ -18,10 +18,7 @@ MainWindow::MainWindow(SharedGlobals &globals, Platform &platform, WindowDirecto
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Corvantis"));
     setFont(appstyle::formFont());
-    QPalette desktop = palette();
-    desktop.setColor(QPalette::Window, appstyle::desktopColour());
-    setPalette(desktop);
-    setAutoFillBackground(true);
+    appstyle::setColour(this, QPalette::Window, appstyle::desktopColour());
     appstyle::maximize(this);
     buildMenus();
 }

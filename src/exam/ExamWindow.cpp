@@ -40,9 +40,7 @@ QTextEdit *questionBox(QWidget *parent, const QString &name, const QString &acce
     box->setFont(courier());
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
-    QPalette white = box->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    box->setPalette(white);
+    appstyle::setColour(box, QPalette::Base, Qt::white);
     return box;
 }
 
@@ -66,10 +64,7 @@ ExamWindow::ExamWindow(SharedGlobals &globals, Database &database, Platform &pla
     setObjectName(QStringLiteral("Form211"));
     setWindowTitle(QStringLiteral("Exam"));
     setFont(appstyle::formFont());
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xd4, 0xd0, 0xc8));
-    setPalette(grey);
+    appstyle::setColour(this, QPalette::Window, appstyle::kLightGrey);
     appstyle::maximize(this);
     buildControls();
     connect(m_questions, &DataSource::errorOccurred, this, &ExamWindow::reportError);
@@ -111,9 +106,7 @@ void ExamWindow::buildControls()
     clock->setFrameShape(QFrame::Box);
     clock->setFont(boldFont(12));
     clock->setAccessibleDescription(QStringLiteral("Time left"));
-    QPalette darkRed = clock->palette();
-    darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    clock->setPalette(darkRed);
+    appstyle::setColour(clock, QPalette::WindowText, appstyle::kDarkRed);
 
     auto *top = new QHBoxLayout;
     top->addWidget(idLabel);
@@ -152,9 +145,7 @@ void ExamWindow::buildControls()
     auto *bestChoice = new QLabel(
         QStringLiteral("Select the best Choice(s). Choose only ONE choice unless specified above."), this);
     bestChoice->setObjectName(QStringLiteral("lblBestChoice"));
-    QPalette red = bestChoice->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    bestChoice->setPalette(red);
+    appstyle::setColour(bestChoice, QPalette::WindowText, Qt::red);
 
     // The four choices: option button and check box on the same spot, then the text.
     auto *choices = new QGridLayout;

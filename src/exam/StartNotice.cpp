@@ -20,10 +20,7 @@ StartNotice::StartNotice(SharedGlobals &globals, WindowDirectory &windows)
     setObjectName(QStringLiteral("Dialog"));
     setWindowTitle(QStringLiteral("Please Note..."));
     setFont(appstyle::formFont());
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
-    setPalette(grey);
+    appstyle::setColour(this, QPalette::Window, appstyle::kFormGrey);
 
     auto *notice = new QLabel(
         QStringLiteral("You will have %1 questions and have to answer in %2 minutes or less. ")

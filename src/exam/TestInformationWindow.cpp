@@ -39,20 +39,14 @@ TestInformationWindow::TestInformationWindow(Database &database, Platform &platf
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Corvantis"));
     setFont(appstyle::formFont());
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
-    setPalette(grey);
+    appstyle::setColour(this, QPalette::Window, appstyle::kFormGrey);
     resize(640, 560);
 
     // The header frame: a click on its own area abandons the start.
     m_header = new QFrame(this);
     m_header->setObjectName(QStringLiteral("Frame1"));
     m_header->setFrameShape(QFrame::Box);
-    m_header->setAutoFillBackground(true);
-    QPalette light = m_header->palette();
-    light.setColor(QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
-    m_header->setPalette(light);
+    appstyle::setColour(m_header, QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
     auto *logo = new QLabel(m_header);
     logo->setObjectName(QStringLiteral("imgLogo"));
     logo->setPixmap(appstyle::productLogo(64));

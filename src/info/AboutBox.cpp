@@ -52,10 +52,7 @@ QWidget *etchedLine(QWidget *parent)
         auto *stroke = new QWidget(line);
         stroke->setObjectName(QStringLiteral("Line1(%1)").arg(k));
         stroke->setFixedHeight(1);
-        stroke->setAutoFillBackground(true);
-        QPalette colour = stroke->palette();
-        colour.setColor(QPalette::Window, colours[k]);
-        stroke->setPalette(colour);
+        appstyle::setColour(stroke, QPalette::Window, colours[k]);
         layout->addWidget(stroke);
     }
     return line;

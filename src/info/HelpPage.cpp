@@ -72,9 +72,7 @@ HelpPage::HelpPage(const HelpPageEntry &page, Platform &platform, WindowDirector
         text->setFont(appstyle::formFont());
     // Tab stops every eight characters, as in the system's own text boxes.
     text->setTabStopDistance(8 * text->fontMetrics().averageCharWidth());
-    QPalette menuBackground = text->palette();
-    menuBackground.setColor(QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
-    text->setPalette(menuBackground);
+    appstyle::setColour(text, QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
 
     // Made in the order Tab goes through them: text, links, Return.
     auto *layout = new QVBoxLayout(this);

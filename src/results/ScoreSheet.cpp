@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr QColor kSheetGrey(0xc0, 0xc0, 0xc0);
-constexpr QColor kLabelGrey(0xd4, 0xd0, 0xc8);
-constexpr QColor kDarkRed(0x80, 0x00, 0x00);
 constexpr char kExamTitle[] = "Varnex(318-740) Practice Exam";
 
 // Every label of the sheet is a bordered grey box; a label that shows a value
@@ -35,10 +32,7 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
     label->setObjectName(QString::fromLatin1(name));
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMargin(3);
-    label->setAutoFillBackground(true);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::Window, kLabelGrey);
-    label->setPalette(colours);
+    appstyle::setColour(label, QPalette::Window, appstyle::kLightGrey);
     if (!description.isEmpty())
         label->setAccessibleDescription(description);
     return label;
@@ -46,9 +40,7 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
 
 void paintDarkRed(QLabel *label)
 {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, kDarkRed);
-    label->setPalette(colours);
+    appstyle::setColour(label, QPalette::WindowText, appstyle::kDarkRed);
 }
 
 QPushButton *addButton(QWidget *parent, const char *name, const QString &caption)
@@ -94,10 +86,7 @@ ScoreSheet::ScoreSheet(SharedGlobals &globals, Platform &platform, WindowDirecto
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Score Sheet"));
     setFont(appstyle::formFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kSheetGrey);
-    setPalette(colours);
-    setAutoFillBackground(true);
+    appstyle::setColour(this, QPalette::Window, appstyle::kFormGrey);
     appstyle::maximize(this);
     m_data1->setObjectName(QStringLiteral("Data1"));
     buildControls();
