@@ -8,9 +8,11 @@
 #include "db/RandomDraw.h"
 #include "db/Statements.h"
 #include "exam/Exhibit.h"
+#include "exam/TickClock.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -91,12 +93,16 @@ void ExamWindow::buildControls()
     m_questionNumber->setFont(boldFont(12));
     m_questionNumber->setAccessibleDescription(QStringLiteral("Question number"));
 
-    auto *pause = new QLabel(QStringLiteral("Pause Timer"), this);
-    pause->setObjectName(QStringLiteral("LblPause"));
-    pause->setFrameShape(QFrame::Box);
+    // A bordered label that works as a button, and is one for the keyboard and screen readers.
+    m_pause = new QPushButton(QStringLiteral("Pause Timer"), this);
+    m_pause->setObjectName(QStringLiteral("LblPause"));
+    m_pause->setAutoDefault(false);
+    m_pause->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid black; padding: 2px 6px; }"
+                                          "QPushButton:focus { border: 2px solid palette(highlight); }"));
     QFont twelve = appstyle::formFont();
     twelve.setPointSize(12);
-    pause->setFont(twelve);
+    m_pause->setFont(twelve);
+    connect(m_pause, &QPushButton::clicked, this, &ExamWindow::togglePause);
     auto *timeLeft = new QLabel(QStringLiteral("Time Left:"), this);
     timeLeft->setObjectName(QStringLiteral("Label1"));
     timeLeft->setFont(boldFont());
@@ -107,6 +113,9 @@ void ExamWindow::buildControls()
     clock->setFont(boldFont(12));
     clock->setAccessibleDescription(QStringLiteral("Time left"));
     appstyle::setColour(clock, QPalette::WindowText, appstyle::kDarkRed);
+    appstyle::setColour(clock, QPalette::Window, QApplication::palette(clock).color(QPalette::Button));
+    m_clock = new TickClock(TickClock::Kind::Countdown, clock, this, &m_globals);
+    connect(m_clock, &TickClock::timeUp, this, &ExamWindow::endExam);
 
     auto *top = new QHBoxLayout;
     top->addWidget(idLabel);
@@ -115,7 +124,7 @@ void ExamWindow::buildControls()
     top->addWidget(numberLabel);
     top->addWidget(m_questionNumber);
     top->addStretch();
-    top->addWidget(pause);
+    top->addWidget(m_pause);
     top->addSpacing(24);
     top->addWidget(timeLeft);
     top->addWidget(clock);
@@ -219,7 +228,15 @@ bool ExamWindow::load()
     exhibitVisibilityStep(*m_questions, m_globals, m_exhibit);
     applyAnswerLayout(m_questionType->text(), m_boxes);
     findChild<QWidget *>(QStringLiteral("text2(0)"))->setFocus(); // the question is read first
+    m_clock->start();
     return true;
+}
+
+// Pauses a running countdown, or runs a paused one again; nothing else stops.
+void ExamWindow::togglePause()
+{
+    const bool paused = m_clock->togglePause();
+    m_pause->setText(paused ? QStringLiteral("Restart Timer") : QStringLiteral("Pause Timer"));
 }
 
 void ExamWindow::next()
@@ -265,7 +282,11 @@ void ExamWindow::endExam()
     if (m_ended || !m_questions->submit())
         return;
     m_ended = true;
+    m_clock->stop();
     m_questions->close();
+    // At a time-out the answer or an exhibit may be on screen: nothing of the finished exam lingers.
+    m_windows.discard(WindowId::ShowAnswer);
+    m_windows.discard(WindowId::ExhibitViewer);
     m_windows.show(WindowId::ScoreSheet);
     if (!m_windows.find(WindowId::ScoreSheet))
         m_windows.show(WindowId::Main); // the sheet said why it cannot be shown
@@ -284,6 +305,9 @@ void ExamWindow::showAnswer()
         reportError(m_database.errorText());
         return;
     }
+    // A show-answer window left hidden through the exhibit viewer holds an
+    // older question: every request builds the window afresh.
+    m_windows.discard(WindowId::ShowAnswer);
     showInstead(m_windows, WindowId::ShowAnswer, WindowId::Exam);
 }
 

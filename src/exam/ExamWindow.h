@@ -10,11 +10,13 @@ class Database;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TickClock;
 struct Platform;
 struct SharedGlobals;
 
 // Form211: one drawn question at a time, its four choices, the moves between
-// questions, Show Answer, the Exhibit button and End Exam. The marks are held
+// questions, the countdown with its pause, Show Answer, the Exhibit button and
+// End Exam, which the countdown also runs when the time is up. The marks are held
 // by check boxes bound to the answer-sheet row and written at every move.
 class ExamWindow final : public QWidget, public LoadableWindow
 {
@@ -25,6 +27,7 @@ public:
 
     bool load() override;
 
+    void togglePause();
     void next();
     void previous();
     void endExam();
@@ -47,6 +50,8 @@ private:
     AnswerBoxes m_boxes;
     QLineEdit *m_questionType = nullptr;
     QLabel *m_questionNumber = nullptr;
+    QPushButton *m_pause = nullptr;
+    TickClock *m_clock = nullptr;
     QPushButton *m_exhibit = nullptr;
     QString m_recordSource;
     bool m_ended = false;
