@@ -1,6 +1,7 @@
 // Times the steps of a timed exam on a copy of a bank, through the widgets:
 // the start notice's OK to the first question on screen, one Next, and End
-// Exam to the score sheet on screen. Prints the median and the slowest run.
+// Exam to the score sheet on screen, and the score sheet's View Answers to the
+// wrong-answer window on screen. Prints the median and the slowest run.
 // A Next after a tick writes the mark and waits for the disk to confirm it
 // (synchronous=FULL), so its figure is mostly this machine's flush time.
 #include "app/Application.h"
@@ -74,6 +75,7 @@ int main(int argc, char *argv[])
     Series next{"one Next after a tick (write + flush)", 2, {}};
     Series plainNext{"one Next, nothing to write", 2, {}};
     Series end{"End Exam (to the score sheet)", 10, {}};
+    Series wrong{"View Answers (wrong-answer window)", 20, {}};
     const int runs = 25;
     for (int run = 0; run < runs; ++run) {
         const int exam = run % 3 + 1;
@@ -91,6 +93,11 @@ int main(int argc, char *argv[])
         end.ms.append(timed([&] { button(app, WindowId::Exam, "cmdEndExam")->click(); }));
         if (!app.windows().find(WindowId::ScoreSheet) || !app.windows().find(WindowId::ScoreSheet)->isVisible())
             qFatal("no score sheet");
+        const WindowId review = exam == 1 ? WindowId::WrongAnswers1 : exam == 2 ? WindowId::WrongAnswers2 : WindowId::WrongAnswers3;
+        wrong.ms.append(timed([&] { button(app, WindowId::ScoreSheet, "CmdAnswers")->click(); }));
+        if (!app.windows().find(review) || !app.windows().find(review)->isVisible())
+            qFatal("no wrong-answer window");
+        button(app, review, "cmdScoreRep")->click();
         button(app, WindowId::ScoreSheet, "CmdExit")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -99,5 +106,6 @@ int main(int argc, char *argv[])
     next.print();
     plainNext.print();
     end.print();
+    wrong.print();
     return 0;
 }

@@ -12,13 +12,24 @@
 
 namespace appstyle {
 
-QFont formFont(bool bold)
+QFont formFont(bool bold, int points)
 {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                       QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setPointSizeF(9.75);
+    if (points > 0)
+        font.setPointSize(points);
+    else
+        font.setPointSizeF(9.75);
     font.setBold(bold);
+    return font;
+}
+
+QFont courierFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    font.setPointSizeF(9.75);
     return font;
 }
 

@@ -10,8 +10,12 @@ class QWidget;
 // Visual settings that several windows share.
 namespace appstyle {
 
-// "MS Sans Serif" 9.75, with the nearest sans-serif face where it is not installed.
-QFont formFont(bool bold = false);
+// "MS Sans Serif" 9.75 (or the given points), with the nearest sans-serif face
+// where it is not installed.
+QFont formFont(bool bold = false, int points = 0);
+
+// "Courier New" 9.75, or the nearest fixed-width face: the text of questions.
+QFont courierFont();
 
 // The colours the windows share.
 inline constexpr QColor kFormGrey(0xc0, 0xc0, 0xc0);  // a grey form background

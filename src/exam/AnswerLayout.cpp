@@ -19,13 +19,19 @@ void applyAnswerLayout(const QString &questionType, const AnswerBoxes &boxes)
 {
     const bool single = questionType == QLatin1String(kSingleAnswer);
     if (single) {
-        // Options are grouped by their parent; a group must let all four go clear.
-        for (QRadioButton *option : boxes.options)
+        // All clear first (an exclusive group cannot clear its last option),
+        // then select in order 1..4 as clicks would: in one group the last
+        // ticked choice stays selected, and where the option rule is connected
+        // the first selection clears the other ticks.
+        for (QRadioButton *option : boxes.options) {
             option->setAutoExclusive(false);
-        for (int n = 0; n < 4; ++n)
-            boxes.options[n]->setChecked(boxes.checks[n]->isChecked());
-        for (QRadioButton *option : boxes.options)
+            option->setChecked(false);
             option->setAutoExclusive(true);
+        }
+        for (int n = 0; n < 4; ++n) {
+            if (boxes.checks[n]->isChecked())
+                boxes.options[n]->setChecked(true);
+        }
     }
     for (int n = 0; n < 4; ++n) {
         boxes.checks[n]->setVisible(!single);

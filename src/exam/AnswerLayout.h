@@ -22,6 +22,8 @@ inline constexpr char kSingleAnswer[] = "single_answer";
 // or code) ticks check n and clears the other three, in the order 1..4.
 void connectOptionRule(const AnswerBoxes &boxes);
 
-// Shows option buttons for a single-answer question, each selected when its
-// check is ticked; check boxes for any other. Hidden options keep their state.
+// Shows option buttons for a single-answer question, the option of a ticked
+// check selected (of several ticks, the last; with the option rule connected,
+// the first, whose selection clears the others); check boxes for any other
+// type. Hidden options keep their state.
 void applyAnswerLayout(const QString &questionType, const AnswerBoxes &boxes);

@@ -8,6 +8,7 @@
 #include "db/RandomDraw.h"
 #include "db/Statements.h"
 #include "exam/Exhibit.h"
+#include "exam/QuestionTextBox.h"
 #include "exam/TickClock.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
@@ -22,39 +23,6 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTextEdit>
-
-namespace {
-
-QFont courier()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    font.setPointSizeF(9.75);
-    return font;
-}
-
-QTextEdit *questionBox(QWidget *parent, const QString &name, const QString &accessibleName)
-{
-    auto *box = new QTextEdit(parent);
-    box->setObjectName(name);
-    box->setAccessibleName(accessibleName);
-    box->setReadOnly(true);
-    box->setFont(courier());
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(true);
-    appstyle::setColour(box, QPalette::Base, Qt::white);
-    return box;
-}
-
-QFont boldFont(int points = 0)
-{
-    QFont font = appstyle::formFont(true);
-    if (points > 0)
-        font.setPointSize(points);
-    return font;
-}
-
-} // namespace
 
 ExamWindow::ExamWindow(SharedGlobals &globals, Database &database, Platform &platform, WindowDirectory &windows)
     : m_globals(globals)
@@ -87,10 +55,10 @@ void ExamWindow::buildControls()
 
     auto *numberLabel = new QLabel(QStringLiteral("Question No."), this);
     numberLabel->setObjectName(QStringLiteral("Label2"));
-    numberLabel->setFont(boldFont());
+    numberLabel->setFont(appstyle::formFont(true));
     m_questionNumber = new QLabel(QStringLiteral("Record_count"), this);
     m_questionNumber->setObjectName(QStringLiteral("LblRec_Count"));
-    m_questionNumber->setFont(boldFont(12));
+    m_questionNumber->setFont(appstyle::formFont(true, 12));
     m_questionNumber->setAccessibleDescription(QStringLiteral("Question number"));
 
     // A bordered label that works as a button, and is one for the keyboard and screen readers.
@@ -105,15 +73,9 @@ void ExamWindow::buildControls()
     connect(m_pause, &QPushButton::clicked, this, &ExamWindow::togglePause);
     auto *timeLeft = new QLabel(QStringLiteral("Time Left:"), this);
     timeLeft->setObjectName(QStringLiteral("Label1"));
-    timeLeft->setFont(boldFont());
+    timeLeft->setFont(appstyle::formFont(true));
     timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *clock = new QLabel(QStringLiteral("ClockDisplay"), this);
-    clock->setObjectName(QStringLiteral("lblClock"));
-    clock->setFrameShape(QFrame::Box);
-    clock->setFont(boldFont(12));
-    clock->setAccessibleDescription(QStringLiteral("Time left"));
-    appstyle::setColour(clock, QPalette::WindowText, appstyle::kDarkRed);
-    appstyle::setColour(clock, QPalette::Window, QApplication::palette(clock).color(QPalette::Button));
+    QLabel *clock = TickClock::makeDisplay(TickClock::Kind::Countdown, this);
     m_clock = new TickClock(TickClock::Kind::Countdown, clock, this, &m_globals);
     connect(m_clock, &TickClock::timeUp, this, &ExamWindow::endExam);
 
@@ -134,7 +96,8 @@ void ExamWindow::buildControls()
     m_questionType->setObjectName(QStringLiteral("Text3"));
     m_questionType->hide();
     m_questions->bind(m_questionType, QStringLiteral("question_type"));
-    auto *question = questionBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
+    auto *question = questionTextBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
+    question->setFont(appstyle::courierFont());
     m_questions->bind(question, QStringLiteral("question"));
     m_exhibit = new QPushButton(this);
     m_exhibit->setObjectName(QStringLiteral("Picture1"));
@@ -168,7 +131,8 @@ void ExamWindow::buildControls()
         check->setObjectName(QStringLiteral("Check%1").arg(n + 1));
         check->setAccessibleName(choice);
         m_questions->bind(check, QStringLiteral("correctanswer%1").arg(n + 1));
-        auto *text = questionBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
+        auto *text = questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
+        text->setFont(appstyle::courierFont());
         m_questions->bind(text, QStringLiteral("answer%1").arg(n + 1));
         m_boxes.options[n] = option;
         m_boxes.checks[n] = check;

@@ -1,7 +1,9 @@
 #include "exam/TickClock.h"
 
+#include "app/AppStyle.h"
 #include "app/SharedGlobals.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -57,6 +59,18 @@ void TickClock::tick()
         stop();
         emit timeUp();
     }
+}
+
+QLabel *TickClock::makeDisplay(Kind kind, QWidget *parent)
+{
+    auto *clock = new QLabel(QStringLiteral("ClockDisplay"), parent);
+    clock->setObjectName(QStringLiteral("lblClock"));
+    clock->setFrameShape(QFrame::Box);
+    clock->setFont(appstyle::formFont(true, 12));
+    clock->setAccessibleDescription(kind == Kind::Countdown ? QStringLiteral("Time left") : QStringLiteral("Time elapsed"));
+    appstyle::setColour(clock, QPalette::WindowText, appstyle::kDarkRed);
+    appstyle::setColour(clock, QPalette::Window, QApplication::palette(clock).color(QPalette::Button));
+    return clock;
 }
 
 QString TickClock::format(qint64 seconds)

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QLabel;
+class QWidget;
 class QTimer;
 struct SharedGlobals;
 
@@ -37,6 +38,10 @@ public:
     void tick();
 
     qint64 elapsedSeconds() const { return m_elapsed; }
+
+    // The clock label "lblClock" of a window: bold 12-point dark red on the
+    // scroll-bar colour, bordered, showing "ClockDisplay" until the first tick.
+    static QLabel *makeDisplay(Kind kind, QWidget *parent);
 
     // "HH:MM:SS", each at least two digits.
     static QString format(qint64 seconds);

@@ -1,0 +1,178 @@
+// Times the review windows over a large bank made here: 100,000 questions per
+// exam. Measures the Review menu pick to the first question on screen in fresh
+// programs (the first pick of each also opens its bank connection), the pick that reopens a
+// window after End, and Next (the window reads rows only as it reaches them),
+// then steps once through exam 1's whole key. Prints medians and the slowest.
+//   build/dev/bench/bench_review [QUESTIONS]
+#include "app/Application.h"
+#include "db/Database.h"
+#include "support/BankFixture.h"
+#include "support/FakePlatform.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Series {
+    const char *name;
+    double goalMs; // 0: no goal
+    QList<double> ms;
+
+    void print() const
+    {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.at(sorted.size() / 2);
+        std::printf("%-40s %6lld runs   median %7.3f ms   max %8.3f ms", name, qlonglong(sorted.size()), median,
+                    sorted.last());
+        if (goalMs > 0)
+            std::printf("   goal %5.1f ms   %s", goalMs, median < goalMs ? "met" : "MISSED");
+        std::printf("\n");
+    }
+};
+
+double timed(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QCoreApplication::processEvents(); // laid out and painted: on screen
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The key of every exam and a matching answer sheet, in one transaction:
+// questions and explanations of a few hundred characters, half of them
+// single-answer, every seventh with an exhibit.
+void makeBank(BankFixture &bank, int questions)
+{
+    bank.exec(QStringLiteral("BEGIN"));
+    for (int exam = 1; exam <= 3; ++exam) {
+        bank.exec(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                      " INSERT INTO exam%2%2 (ID, question, answer1, answer2, answer3, answer4, correctanswer1,"
+                      " correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, question_type)"
+                      " SELECT i, 'Question ' || i || ' of exam %2: ' || printf('%.300c', 'q'),"
+                      " 'Choice 1 of ' || i, 'Choice 2 of ' || i, 'Choice 3 of ' || i, 'Choice 4 of ' || i,"
+                      " i % 4 = 0, i % 4 = 1, i % 4 = 2 OR i % 2 = 0, i % 4 = 3,"
+                      " 'Explanation of ' || i || ': ' || printf('%.500c', 'e'),"
+                      " CASE WHEN i % 7 = 0 THEN 'exhibit' || i || '.png' END,"
+                      " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END FROM n")
+                      .arg(questions)
+                      .arg(exam));
+        bank.exec(QStringLiteral("INSERT INTO exam%1 SELECT ID, question, answer1, answer2, answer3, answer4,"
+                                 " 0, 0, 0, 0, explanation, diagram1, question_type FROM exam%1%1")
+                      .arg(exam));
+    }
+    bank.exec(QStringLiteral("COMMIT"));
+}
+
+QWidget *reviewWindow(Application &app, int exam)
+{
+    const WindowId ids[] = {WindowId::Review1, WindowId::Review2, WindowId::Review3};
+    return app.windows().find(ids[exam - 1]);
+}
+
+QAbstractButton *button(Application &app, int exam, const char *name)
+{
+    QWidget *window = reviewWindow(app, exam);
+    auto *found = window ? window->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
+    if (!found)
+        qFatal("no button %s in the review window of exam %d", name, exam);
+    return found;
+}
+
+void pickReview(Application &app, int exam)
+{
+    app.windows().find(WindowId::Main)->findChild<QAction *>(QStringLiteral("menuFileSubExam%1").arg(exam))->trigger();
+}
+
+int shownId(Application &app, int exam)
+{
+    return reviewWindow(app, exam)->findChild<QLineEdit *>(QStringLiteral("Text1"))->text().toInt();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);
+    const int questions = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+
+    QElapsedTimer making;
+    making.start();
+    BankFixture bank;
+    makeBank(bank, questions);
+    std::printf("bank of %d questions per exam made in %.1f s\n", questions, double(making.elapsed()) / 1000);
+    // The first opening of a new file switches it to WAL and flushes what the
+    // fixture wrote without syncing: once per bank, not at every program start.
+    {
+        Database first;
+        QElapsedTimer opening;
+        opening.start();
+        if (!first.open())
+            qFatal("the bank does not open: %s", qPrintable(first.errorText()));
+        std::printf("first opening of the new bank file (flush, WAL): %.0f ms, once per bank\n",
+                    double(opening.nsecsElapsed()) / 1e6);
+    }
+
+    Series firstOpen{"first review pick (opens the bank)", 100, {}};
+    Series open{"review pick of a new window", 100, {}};
+    Series reopen{"review pick after End", 100, {}};
+    Series next{"one Next", 2, {}};
+    Series previous{"one Previous", 2, {}};
+    const int programs = 9;
+    const int moves = 200;
+    for (int run = 0; run < programs; ++run) {
+        FakePlatform fakes;
+        auto app = std::make_unique<Application>(fakes.platform);
+        app->start();
+        QCoreApplication::processEvents();
+        for (int exam = 1; exam <= 3; ++exam) {
+            (exam == 1 ? firstOpen : open).ms.append(timed([&] { pickReview(*app, exam); }));
+            if (!reviewWindow(*app, exam) || !reviewWindow(*app, exam)->isVisible() || shownId(*app, exam) != 1)
+                qFatal("the review window did not open: %s", qPrintable(fakes.prompts.texts().join(QLatin1Char('\n'))));
+            for (int i = 0; i < moves; ++i)
+                next.ms.append(timed([&] { button(*app, exam, "CmdNextQ")->click(); }));
+            for (int i = 0; i < moves / 2; ++i)
+                previous.ms.append(timed([&] { button(*app, exam, "cmdPrevQ")->click(); }));
+            button(*app, exam, "cmdEnd")->click();
+            reopen.ms.append(timed([&] { pickReview(*app, exam); }));
+            button(*app, exam, "cmdEnd")->click();
+        }
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // One walk through a whole key, to the last question and one Next past it.
+    Series walk{"one Next, through the whole key", 2, {}};
+    {
+        FakePlatform fakes;
+        Application app(fakes.platform);
+        app.start();
+        pickReview(app, 1);
+        for (int i = 0; i < questions; ++i)
+            walk.ms.append(timed([&] { button(app, 1, "CmdNextQ")->click(); }));
+        if (shownId(app, 1) != questions)
+            qFatal("the walk ended on question %d", shownId(app, 1));
+    }
+
+    std::printf("%d fresh programs, each opening the three review windows\n", programs);
+    firstOpen.print();
+    open.print();
+    reopen.print();
+    next.print();
+    previous.print();
+    walk.print();
+    return 0;
+}

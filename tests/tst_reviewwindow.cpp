@@ -1,0 +1,334 @@
+// The review windows Form11, Form12, Form13: the whole answer key of an exam,
+// browsed from the Review menu, question by question, with its clock, answer
+// layout and Exhibit button; End and reopening; nothing ever written.
+#include "exam/TickClock.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+// One key row as the window should show it.
+struct KeyRow {
+    QList<int> key;
+    QVariant type;
+    QVariant diagram;
+    QString shownChoices; // "O0001": option buttons with option 4 selected; "C1010": check boxes 1 and 3 ticked
+};
+
+// The same five rows in every exam, with IDs of the exam's own (exam n: n00 + k),
+// so a window that reads the wrong table shows the wrong IDs.
+const QList<KeyRow> &keyRows()
+{
+    static const QList<KeyRow> rows = {
+        {{2}, QStringLiteral("single_answer"), QStringLiteral("first.png"), QStringLiteral("O0100")},
+        {{1, 3}, QStringLiteral("multiple_answer"), QVariant(), QStringLiteral("C1010")},
+        // A single-answer key with two marks: the exclusive options show the last one.
+        {{2, 4}, QStringLiteral("single_answer"), QStringLiteral(""), QStringLiteral("O0001")},
+        // Only the exact type text gives option buttons; a name of blanks is an exhibit.
+        {{3}, QStringLiteral("Single_Answer"), QStringLiteral("  "), QStringLiteral("C0010")},
+        {{4}, QVariant(), QStringLiteral("last.png"), QStringLiteral("C0001")},
+    };
+    return rows;
+}
+
+int rowId(int exam, int row)
+{
+    return exam * 100 + row + 1;
+}
+
+void addKey(BankFixture &bank, int exam)
+{
+    for (int row = 0; row < keyRows().size(); ++row) {
+        const KeyRow &key = keyRows().at(row);
+        bank.addQuestion(exam, {rowId(exam, row), {}, key.key, {}, key.diagram, key.type});
+    }
+}
+
+} // namespace
+
+class TestReviewWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramFixture> m_program;
+
+    static WindowId reviewId(int exam) { return exam == 1 ? WindowId::Review1 : exam == 2 ? WindowId::Review2 : WindowId::Review3; }
+    QWidget *review(int exam) { return m_program->window(reviewId(exam)); }
+    template <typename T>
+    T *control(int exam, const QString &name)
+    {
+        return child<T>(review(exam), name);
+    }
+    void click(int exam, const char *button)
+    {
+        QTest::mouseClick(control<QAbstractButton>(exam, QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    void openReview(int exam)
+    {
+        child<QAction>(m_program->window(WindowId::Main), QStringLiteral("menuFileSubExam%1").arg(exam))->trigger();
+    }
+    TickClock *clock(int exam) { return review(exam)->findChild<TickClock *>(); }
+    QString clockText(int exam) { return control<QLabel>(exam, QStringLiteral("lblClock"))->text(); }
+
+    // What the window shows of its question: "ID #number choices exhibit", the
+    // choices as "O" and the option buttons or "C" and the check boxes.
+    QString shown(int exam)
+    {
+        const bool options = !control<QRadioButton>(exam, QStringLiteral("Option1"))->isHidden();
+        QString choices = options ? QStringLiteral("O") : QStringLiteral("C");
+        for (int n = 1; n <= 4; ++n) {
+            const QString name = QStringLiteral("%1%2").arg(options ? "Option" : "Check").arg(n);
+            choices += control<QAbstractButton>(exam, name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+            const QString other = QStringLiteral("%1%2").arg(options ? "Check" : "Option").arg(n);
+            if (!control<QWidget>(exam, other)->isHidden())
+                choices += QLatin1Char('!'); // both kinds of box on screen
+        }
+        const bool exhibit = !control<QPushButton>(exam, QStringLiteral("Picture1"))->isHidden();
+        const QString number = control<QLabel>(exam, QStringLiteral("LblRec_Count%1%1").arg(exam))->text();
+        return QStringLiteral("%1 #%2 %3 %4")
+            .arg(control<QLineEdit>(exam, QStringLiteral("Text1"))->text(), number, choices,
+                 exhibit ? QStringLiteral("exhibit") : QStringLiteral("-"));
+    }
+    static QString expected(int exam, int row, int number)
+    {
+        const KeyRow &key = keyRows().at(row);
+        const bool exhibit = key.diagram.isValid() && !key.diagram.toString().isEmpty();
+        return QStringLiteral("%1 #%2 %3 %4")
+            .arg(rowId(exam, row))
+            .arg(number)
+            .arg(key.shownChoices, exhibit ? QStringLiteral("exhibit") : QStringLiteral("-"));
+    }
+
+    // Every stored field of every question table, as one text.
+    QString storedBank()
+    {
+        QStringList rows;
+        for (const char *table : {"exam1", "exam2", "exam3", "exam11", "exam22", "exam33"}) {
+            for (const QVariant &row : m_program->bank.column(
+                     QStringLiteral("SELECT ID || '|' || correctanswer1 || correctanswer2 || correctanswer3"
+                                    " || correctanswer4 || '|' || ifnull(question, '') || '|' || ifnull(answer1, '')"
+                                    " || '|' || ifnull(explanation, '') || '|' || ifnull(diagram1, '~')"
+                                    " || '|' || ifnull(question_type, '~') FROM %1 ORDER BY ID")
+                         .arg(QLatin1String(table))))
+                rows.append(QLatin1String(table) + QLatin1Char(':') + row.toString());
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_program->bank.exec(QStringLiteral("BEGIN"));
+        for (int exam = 1; exam <= 3; ++exam)
+            addKey(m_program->bank, exam);
+        m_program->bank.exec(QStringLiteral("COMMIT"));
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_program->unexpectedPrompts().isEmpty(), qPrintable(m_program->unexpectedPrompts()));
+        m_program.reset();
+    }
+
+    void eachWindowStepsThroughItsWholeKey_data()
+    {
+        QTest::addColumn<int>("exam");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("exam 1") << 1 << QStringLiteral("Form11") << QStringLiteral("Review - Exam #1");
+        QTest::newRow("exam 2") << 2 << QStringLiteral("Form12") << QStringLiteral("Review - Exam #2");
+        QTest::newRow("exam 3") << 3 << QStringLiteral("Form13") << QStringLiteral("Review - Exam #3");
+    }
+    void eachWindowStepsThroughItsWholeKey()
+    {
+        QFETCH(int, exam);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        openReview(exam);
+        QVERIFY(m_program->isVisible(reviewId(exam)));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
+        QCOMPARE(review(exam)->objectName(), name);
+        QCOMPARE(review(exam)->windowTitle(), caption);
+        QCOMPARE(m_program->app.globals().activeExam, exam * 11);
+        QCOMPARE(control<QPushButton>(exam, QStringLiteral("Picture1"))->text(), QStringLiteral("E x h i b i t"));
+        QCOMPARE(control<QCheckBox>(exam, QStringLiteral("Check2"))->accessibleName(), QStringLiteral("Correct choice 2"));
+        QCOMPARE(control<QRadioButton>(exam, QStringLiteral("Option2"))->accessibleName(), QStringLiteral("Correct choice 2"));
+
+        const int last = int(keyRows().size()) - 1;
+        QCOMPARE(shown(exam), expected(exam, 0, 1));
+        QCOMPARE(m_program->app.globals().exhibitPath, std::optional<QString>(QStringLiteral("first.png")));
+        for (int row = 1; row <= last; ++row) {
+            click(exam, "CmdNextQ");
+            QCOMPARE(shown(exam), expected(exam, row, row + 1));
+        }
+        click(exam, "CmdNextQ"); // past the last: stays there
+        QCOMPARE(shown(exam), expected(exam, last, last + 1));
+        for (int row = last - 1; row >= 0; --row) {
+            click(exam, "cmdPrevQ");
+            QCOMPARE(shown(exam), expected(exam, row, row + 1));
+        }
+        click(exam, "cmdPrevQ"); // before the first: stays there
+        QCOMPARE(shown(exam), expected(exam, 0, 1));
+        click(exam, "CmdNextQ");
+        QCOMPARE(shown(exam), expected(exam, 1, 2));
+        QCOMPARE(m_program->app.globals().exhibitPath, std::nullopt); // Null diagram1
+    }
+
+    void endAndReopeningShowTheFirstQuestion_data()
+    {
+        QTest::addColumn<bool>("byFrame");
+        QTest::newRow("End") << false;
+        QTest::newRow("closed by the frame") << true;
+    }
+    void endAndReopeningShowTheFirstQuestion()
+    {
+        QFETCH(bool, byFrame);
+        // Exam 2's first question has no exhibit and check boxes, unlike the third.
+        m_program->bank.exec(QStringLiteral("UPDATE exam22 SET diagram1 = NULL, question_type = 'x' WHERE ID = 201"));
+        openReview(2);
+        const QPointer<QWidget> window = review(2);
+        QCOMPARE(shown(2), QStringLiteral("201 #1 C0100 -"));
+        click(2, "CmdNextQ");
+        click(2, "CmdNextQ");
+        QCOMPARE(shown(2), expected(2, 2, 3));
+        if (byFrame)
+            QVERIFY(!window->close());
+        else
+            click(2, "cmdEnd");
+        QVERIFY(m_program->isVisible(WindowId::Main));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(shown(2), QStringLiteral("201 #1 C0100 -"));
+        QCOMPARE(m_program->app.globals().exhibitPath, std::nullopt);
+
+        openReview(2);
+        QCOMPARE(review(2), window.data()); // the same window, never unloaded
+        QVERIFY(window->isVisible());
+        QVERIFY(!m_program->isVisible(WindowId::Main));
+        QCOMPARE(shown(2), QStringLiteral("201 #1 C0100 -"));
+        click(2, "CmdNextQ");
+        QCOMPARE(shown(2), expected(2, 1, 2));
+    }
+
+    void eachExamKeepsItsOwnWindow()
+    {
+        openReview(1);
+        const QPointer<QWidget> first = review(1);
+        click(1, "CmdNextQ");
+        click(1, "CmdNextQ");
+        for (int i = 0; i < 3; ++i)
+            clock(1)->tick();
+        click(1, "cmdEnd");
+
+        openReview(2);
+        QCOMPARE(shown(2), expected(2, 0, 1));
+        click(2, "CmdNextQ");
+        clock(2)->tick();
+        QCOMPARE(shown(1), expected(1, 0, 1));
+        click(2, "cmdEnd");
+
+        openReview(1);
+        QCOMPARE(review(1), first.data());
+        QCOMPARE(m_program->app.globals().activeExam, 11);
+        QCOMPARE(shown(1), expected(1, 0, 1));
+        QCOMPARE(clockText(1), QStringLiteral("00:00:03"));
+        QCOMPARE(clockText(2), QStringLiteral("00:00:01"));
+        click(1, "CmdNextQ");
+        QCOMPARE(shown(1), expected(1, 1, 2));
+        QCOMPARE(shown(2), expected(2, 0, 1));
+    }
+
+    void clickingAnyBoxChangesNothingStored()
+    {
+        const QString before = storedBank();
+        openReview(1);
+        for (int row = 0; row < keyRows().size(); ++row) {
+            const QString expectedRow = shown(1);
+            const bool options = expectedRow.contains(QLatin1String(" O"));
+            for (int n = 1; n <= 4; ++n) {
+                const QString box = QStringLiteral("%1%2").arg(options ? "Option" : "Check").arg(n);
+                QTest::mouseClick(control<QAbstractButton>(1, box), Qt::LeftButton);
+                QCOMPARE(shown(1), expectedRow);
+                control<QAbstractButton>(1, box)->toggle(); // as a screen reader would
+                QCOMPARE(shown(1), expectedRow);
+            }
+            auto *explanation = control<QTextEdit>(1, QStringLiteral("Text3"));
+            explanation->setFocus();
+            QTest::keyClicks(explanation, QStringLiteral("typed"));
+            QVERIFY(!explanation->toPlainText().contains(QLatin1String("typed")));
+            click(1, "CmdNextQ");
+        }
+        click(1, "cmdPrevQ");
+        click(1, "cmdEnd");
+        QCOMPARE(storedBank(), before);
+    }
+
+    void theClockCountsOnAfterEnd()
+    {
+        openReview(3);
+        auto *timer = child<QTimer>(review(3), QStringLiteral("Timer1"));
+        QCOMPARE(clockText(3), QStringLiteral("ClockDisplay"));
+        QCOMPARE(control<QLabel>(3, QStringLiteral("lblClock"))->accessibleDescription(), QStringLiteral("Time elapsed"));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+        for (int i = 0; i < 120; ++i)
+            clock(3)->tick();
+        QCOMPARE(clockText(3), QStringLiteral("00:02:00"));
+
+        click(3, "cmdEnd");
+        QVERIFY(timer->isActive());
+        for (int i = 0; i < 180; ++i) // three minutes hidden
+            clock(3)->tick();
+        openReview(3);
+        QCOMPARE(clockText(3), QStringLiteral("00:05:00"));
+        clock(3)->tick();
+        QCOMPARE(clockText(3), QStringLiteral("00:05:01"));
+    }
+
+    void theExhibitButtonShowsTheViewerAndReturnComesBack()
+    {
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(QDir(m_program->bank.folder()).filePath(QStringLiteral("last.png"))));
+        openReview(1);
+        for (int i = 0; i < 4; ++i)
+            click(1, "CmdNextQ");
+        click(1, "Picture1");
+        QCOMPARE(m_program->app.globals().exhibitPath, std::optional<QString>(QStringLiteral("last.png")));
+        QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
+        QVERIFY(!m_program->isVisible(WindowId::Review1));
+
+        QTest::mouseClick(child<QPushButton>(m_program->window(WindowId::ExhibitViewer), QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        QVERIFY(m_program->isVisible(WindowId::Review1));
+        QVERIFY(!m_program->isVisible(WindowId::ExhibitViewer));
+        QCOMPARE(shown(1), expected(1, 4, 5));
+    }
+
+    void aKeyThatCannotBeReadLeavesTheMainWindow()
+    {
+        m_program->bank.exec(QStringLiteral("DROP TABLE exam33"));
+        openReview(3);
+        QVERIFY(!review(3));
+        QVERIFY(m_program->isVisible(WindowId::Main));
+        QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
+        QVERIFY(m_program->fakes.prompts.texts().first().contains(QLatin1String("exam33")));
+        m_program->fakes.prompts.clear();
+    }
+};
+
+QTEST_MAIN(TestReviewWindow)
+#include "tst_reviewwindow.moc"
