@@ -109,6 +109,19 @@ private slots:
                  QStringLiteral("16/1000"));
     }
 
+    void aTimeOutClosesTheAnswerOrExhibitStillOnScreen()
+    {
+        startExam();
+        child<QPushButton>(exam(), QStringLiteral("Command1"))->click(); // Show Answer Now !
+        QVERIFY(m_program->isVisible(WindowId::ShowAnswer));
+        QVERIFY(!m_program->isVisible(WindowId::Exam));
+        ticks(5400); // the countdown runs on behind the answer
+        QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_program->window(WindowId::ShowAnswer));
+        QVERIFY(!m_program->window(WindowId::ExhibitViewer));
+    }
+
     void pauseStopsTheTicksAndRestartGoesOn()
     {
         startExam();
