@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
   libyaml-cpp-dev
+  mdbtools-dev mdbtools
   libgl-dev fonts-dejavu-core
   xvfb xauth
 )

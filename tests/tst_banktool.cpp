@@ -195,6 +195,7 @@ private slots:
     void checkFindsProblems();
     void checkNeverChangesTheFile();
     void commandLine();
+    void importConvertsAndChecks();
 
 private:
     // Builds goodSources() with changes into dir/out; the bank file's path.
@@ -640,6 +641,35 @@ void TstBankTool::commandLine()
         QCOMPARE(result.code, 2);
         QVERIFY2(result.err.contains(QStringLiteral("Usage: varnex_bank")), qPrintable(result.err));
     }
+}
+
+// The conversion itself is tested with the reader; here what the command prints and returns.
+void TstBankTool::importConvertsAndChecks()
+{
+    const QDir samples(QString::fromUtf8(CORVANTIS_JET_SAMPLES));
+    if (!samples.exists())
+        QSKIP("The Access sample files (shared/jet-samples beside the source tree) are not there.");
+    QTemporaryDir dir;
+    const QString converted = dir.filePath(QStringLiteral("varnex09.mdb"));
+
+    RunResult result = runTool({QStringLiteral("import"), samples.filePath(QStringLiteral("jackcess__V2000__test2V2000.mdb")),
+                                converted});
+    QVERIFY2(result.code == 0, qPrintable(result.err));
+    QVERIFY2(result.out.startsWith(QStringLiteral("table \"MSP_PROJECTS\": 1 rows\n")), qPrintable(result.out));
+    // No bank tables in the sample: the check of the result says so, and the file stays.
+    QVERIFY2(result.out.contains(QStringLiteral("check: exam 1: table \"exam1\" is missing\n")), qPrintable(result.out));
+    QVERIFY(QFileInfo::exists(converted));
+
+    const QString refused = dir.filePath(QStringLiteral("refused.mdb"));
+    result = runTool({QStringLiteral("import"), samples.filePath(QStringLiteral("jackcessencrypt__db2007-enc.accdb")), refused});
+    QCOMPARE(result.code, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("encrypted")) && result.err.contains(QStringLiteral("nothing written")),
+             qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(refused));
+
+    result = runTool({QStringLiteral("import"), samples.filePath(QStringLiteral("jackcess__V2000__test2V2000.mdb")), converted});
+    QCOMPARE(result.code, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("not replaced")), qPrintable(result.err));
 }
 
 QTEST_MAIN(TstBankTool)

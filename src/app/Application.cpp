@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AccessBankOffer.h"
 #include "app/MainWindow.h"
 #include "db/BankSchema.h"
 #include "exam/ExamWindow.h"
@@ -9,6 +10,7 @@
 #include "exam/TestInformationWindow.h"
 #include "info/AboutBox.h"
 #include "info/HelpPage.h"
+#include "platform/Platform.h"
 #include "results/ScoreSheet.h"
 #include "results/WrongAnswerWindow.h"
 #include "review/ReviewWindow.h"
@@ -17,6 +19,10 @@ Application::Application(Platform &platform)
     : m_platform(platform)
     , m_database(QString::fromLatin1(bank::kDatabaseFileName))
 {
+    // Whichever window first needs the bank asks about an Access file found in its place.
+    m_database.setAccessFileHandler([this](const QString &path, QString &error) {
+        return offerAccessConversion(m_platform.prompts, path, error);
+    });
     registerWindows();
 }
 

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/BankSchema.h"
+#include "db/JetImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,9 +47,18 @@ bool Database::open()
     if (isOpen())
         return true;
     m_error.clear();
+    m_errorKind = ErrorKind::None;
 
-    if (const QString problem = checkFileHeader(); !problem.isEmpty())
-        return fail(problem);
+    if (const QString problem = checkFileHeader(); !problem.isEmpty()) {
+        if (!isAccessFile())
+            return fail(problem);
+        QString refusal;
+        if (!m_accessFileHandler || !m_accessFileHandler(QDir::current().absoluteFilePath(m_fileName), refusal))
+            return fail(refusal.isEmpty() ? problem : refusal, ErrorKind::AccessFile);
+        // Converted in place: the new file is checked as any bank is.
+        if (const QString again = checkFileHeader(); !again.isEmpty())
+            return fail(again);
+    }
 
     // mode=rw: the engine must not make a new, empty file where none is.
     const QString path = QDir::current().absoluteFilePath(m_fileName);
@@ -64,6 +74,7 @@ bool Database::open()
 
     // Check everything before the first write, so a file that is no bank is left as it was.
     if (const QString problem = checkSchema(); !problem.isEmpty()) {
+        db = QSqlDatabase(); // let go of the handle before the connection is removed
         close();
         return fail(problem);
     }
@@ -148,7 +159,7 @@ QString Database::checkFileHeader() const
         return QStringLiteral("The question database %1 is empty.").arg(describedLocation());
     if (head.startsWith(kSqliteMagic))
         return {};
-    if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB"))
+    if (isAccessFile())
         return QStringLiteral("The question database %1 is an Access (Jet) database; "
                               "this program reads question banks in its own format.")
             .arg(describedLocation());
@@ -192,8 +203,14 @@ QString Database::checkSchema() const
         .arg(describedLocation(), missing.join(QStringLiteral("; ")));
 }
 
-bool Database::fail(const QString &error)
+bool Database::isAccessFile() const
+{
+    return jet::isAccessFile(QDir::current().absoluteFilePath(m_fileName));
+}
+
+bool Database::fail(const QString &error, ErrorKind kind)
 {
     m_error = error;
+    m_errorKind = kind;
     return false;
 }

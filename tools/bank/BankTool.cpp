@@ -6,6 +6,7 @@
 
 #include "db/BankCheck.h"
 #include "db/BankSchema.h"
+#include "db/JetImport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,6 +156,32 @@ int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err)
     return 1;
 }
 
+int importCommand(const QString &accessFile, const QString &bankFile, QTextStream &out, QTextStream &err)
+{
+    const jet::ImportReport report = jet::importAccessFile(accessFile, bankFile);
+    for (const jet::ImportedTable &table : report.tables)
+        out << QStringLiteral("table \"%1\"%2: %3 rows")
+                   .arg(table.source,
+                        table.target == table.source ? QString() : QStringLiteral(" as \"%1\"").arg(table.target))
+                   .arg(table.rows)
+            << '\n';
+    for (const QString &problem : report.problems)
+        out << "problem: " << problem << '\n';
+    if (!report.ok) {
+        out.flush();
+        err << report.error << '\n' << "nothing written" << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("wrote %1").arg(QDir::toNativeSeparators(bankFile)) << '\n';
+    const bank::CheckReport check = bank::checkBankFile(bankFile);
+    for (const bank::CheckProblem &problem : check.problems)
+        out << "check: " << problem.text() << '\n';
+    if (check.ok())
+        out << QStringLiteral("check OK: %1 questions in %2 exams").arg(check.questions).arg(check.exams) << '\n';
+    out.flush();
+    return 0;
+}
+
 namespace {
 
 struct Command {
@@ -176,6 +203,10 @@ const QList<Command> &commands()
          {QStringLiteral("BANKFILE")},
          QStringLiteral("check a question bank file and list every problem found"),
          [](const QStringList &args, QTextStream &out, QTextStream &err) { return checkCommand(args[0], out, err); }},
+        {QStringLiteral("import"),
+         {QStringLiteral("OLD.mdb"), QStringLiteral("NEW.mdb")},
+         QStringLiteral("convert the Access (Jet) database OLD.mdb into a new bank file NEW.mdb and check it"),
+         [](const QStringList &args, QTextStream &out, QTextStream &err) { return importCommand(args[0], args[1], out, err); }},
     };
     return table;
 }

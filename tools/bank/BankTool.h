@@ -16,6 +16,12 @@ int buildCommand(const QString &bankDir, const QString &outDir, QTextStream &out
 // "OK: <n> questions in <m> exams". 0 when no problem was found, else 1.
 int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err);
 
+// Converts the Access (Jet) database accessFile into a new bank file bankFile,
+// prints each table converted with its rows and every problem, then checks the
+// result and prints what the check finds. 1 when the conversion failed (nothing
+// is written), else 0: a bank with check problems is kept for mending.
+int importCommand(const QString &accessFile, const QString &bankFile, QTextStream &out, QTextStream &err);
+
 // Picks the command named by the first argument (the program name left off).
 // Wrong arguments print the usage text and give 2.
 int runTool(const QStringList &arguments, QTextStream &out, QTextStream &err);
