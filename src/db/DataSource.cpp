@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTextEdit>
@@ -17,6 +18,11 @@
 namespace {
 
 const char kNoCurrentRecord[] = "No current record.";
+
+bool isTicked(const QVariant &mark)
+{
+    return !mark.isNull() && mark.toLongLong() != 0;
+}
 
 bool isSelect(const QString &source)
 {
@@ -297,10 +303,17 @@ bool DataSource::submit()
 void DataSource::bind(QWidget *widget, const QString &fieldName)
 {
     m_bindings.append({widget, fieldName});
-    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && m_mode == Mode::Updatable) {
-        connect(button, &QAbstractButton::toggled, this, [this, fieldName](bool checked) {
-            if (!m_showing)
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        connect(button, &QAbstractButton::toggled, this, [this, button, fieldName](bool checked) {
+            if (m_showing)
+                return;
+            if (m_mode == Mode::Updatable) {
                 setField(fieldName, checked ? 1 : 0);
+            } else if (hasCurrentRow()) {
+                // Display only: a click, a key or a screen reader's toggle shows the stored mark again.
+                const QScopedValueRollback guard(m_showing, true);
+                button->setChecked(isTicked(field(fieldName)));
+            }
         });
     }
     if (hasCurrentRow())
@@ -318,7 +331,7 @@ void DataSource::showCurrentRow()
         const QVariant value = field(binding.field);
         const QString text = value.isNull() ? QString() : value.toString();
         if (auto *button = qobject_cast<QAbstractButton *>(binding.widget))
-            button->setChecked(!value.isNull() && value.toLongLong() != 0);
+            button->setChecked(isTicked(value));
         else if (auto *line = qobject_cast<QLineEdit *>(binding.widget))
             line->setText(text);
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(binding.widget))

@@ -81,7 +81,8 @@ public:
 
     // The widget shows the field of every current row: a check box or option
     // button is ticked for a non-zero value, a text box or label shows the text.
-    // On an updatable source a tick on a writable field changes the row.
+    // On an updatable source a tick on a writable field changes the row; on a
+    // read-only one a ticked or cleared box shows its stored mark again.
     void bind(QWidget *widget, const QString &fieldName);
 
     QString errorText() const { return m_error; }

@@ -83,10 +83,6 @@ void ShowAnswerWindow::buildControls()
         mark->setObjectName(QStringLiteral("Check%1").arg(n));
         mark->setAccessibleName(QStringLiteral("Correct choice %1").arg(n));
         m_answer->bind(mark, field);
-        connect(mark, &QCheckBox::toggled, this, [this, mark, field] {
-            const QVariant stored = m_answer->field(field);
-            mark->setChecked(!stored.isNull() && stored.toLongLong() != 0);
-        });
         QTextEdit *text = questionTextBox(this, QStringLiteral("text2(%1)").arg(n + 1), QStringLiteral("Answer %1").arg(n));
         text->setFont(appstyle::courierFont());
         m_answer->bind(text, QStringLiteral("answer%1").arg(n));

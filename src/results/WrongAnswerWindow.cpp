@@ -74,10 +74,6 @@ QAbstractButton *WrongAnswerWindow::markBox(const QString &name, const QString &
     box->setObjectName(name);
     box->setAccessibleName(accessibleName);
     m_answers->bind(box, field);
-    connect(box, &QCheckBox::toggled, this, [this, box, field] {
-        const QVariant stored = m_answers->field(field);
-        box->setChecked(!stored.isNull() && stored.toLongLong() != 0);
-    });
     return box;
 }
 

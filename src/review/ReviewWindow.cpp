@@ -31,11 +31,6 @@ const ReviewWindowEntry kReviewWindows[] = {
     {WindowId::Review3, 3, "Form13", "Review - Exam #3", "LblRec_Count33"},
 };
 
-bool isTicked(const QVariant &mark)
-{
-    return !mark.isNull() && mark.toLongLong() != 0;
-}
-
 } // namespace
 
 std::span<const ReviewWindowEntry> reviewWindows()
@@ -122,10 +117,6 @@ void ReviewWindow::buildControls()
         check->setObjectName(QStringLiteral("Check%1").arg(n + 1));
         check->setAccessibleName(accessibleName);
         m_key->bind(check, field);
-        connect(check, &QCheckBox::toggled, this, [this, check, field] {
-            if (m_key->hasCurrentRow())
-                check->setChecked(isTicked(m_key->field(field)));
-        });
         QTextEdit *text = questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
         text->setFont(appstyle::courierFont());
         m_key->bind(text, QStringLiteral("answer%1").arg(n + 1));
