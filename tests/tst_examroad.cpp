@@ -41,8 +41,8 @@ class TestExamRoad : public QObject
 private:
     std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *window(WindowId id) { return m_program->app.windows().find(id); }
-    bool visible(WindowId id) { return window(id) && window(id)->isVisible(); }
+    QWidget *window(WindowId id) { return m_program->window(id); }
+    bool visible(WindowId id) { return m_program->isVisible(id); }
     template <typename T>
     T *control(WindowId id, const char *name)
     {

@@ -159,6 +159,17 @@ public:
         return node ? text(*node, name, what, mayBeEmpty) : std::nullopt;
     }
 
+    // A word field that must be one of two words; a missing or empty value passes here.
+    bool eitherOf(const Fields &f, const QString &name, const QString &label, const std::optional<QString> &value,
+                  const char *first, const char *second, const QString &what)
+    {
+        if (!value || value->isEmpty() || *value == QLatin1String(first) || *value == QLatin1String(second))
+            return true;
+        error(f.value(name), QStringLiteral("%1: %2 '%3' is neither %4 nor %5")
+                                 .arg(what, label, *value, QLatin1String(first), QLatin1String(second)));
+        return false;
+    }
+
     std::optional<QString> optionalText(const Fields &f, const QString &name, const QString &what, bool &ok)
     {
         if (!f.has(name))
@@ -240,11 +251,8 @@ std::optional<Question> readQuestion(FileReader &r, const YAML::Node &node, int 
     }
 
     const auto type = r.requiredText(*f, QStringLiteral("type"), what);
-    if (type && *type != QLatin1String("single_answer") && *type != QLatin1String("multiple_answer")) {
-        r.error(f->value(QStringLiteral("type")),
-                QStringLiteral("%1: type '%2' is neither single_answer nor multiple_answer").arg(what, *type));
+    if (!r.eitherOf(*f, QStringLiteral("type"), QStringLiteral("type"), type, "single_answer", "multiple_answer", what))
         ok = false;
-    }
     ok = ok && type;
     q.type = type.value_or(QString());
 
@@ -444,11 +452,8 @@ std::optional<Link> readLink(FileReader &r, const YAML::Node &item, const QStrin
         r.error(item, QStringLiteral("%1: link from %2 to itself").arg(exhibitName, *from));
         ok = false;
     }
-    if (style && !style->isEmpty() && *style != QLatin1String("solid") && *style != QLatin1String("dashed")) {
-        r.error(f->value(QStringLiteral("style")),
-                QStringLiteral("%1: link style '%2' is neither solid nor dashed").arg(exhibitName, *style));
+    if (!r.eitherOf(*f, QStringLiteral("style"), QStringLiteral("link style"), style, "solid", "dashed", exhibitName))
         ok = false;
-    }
     if (!ok)
         return std::nullopt;
     link.from = *from;
@@ -486,11 +491,8 @@ std::optional<Exhibit> readExhibit(FileReader &r, const YAML::Node &item, int in
         ok = false;
     }
     const auto kindText = r.requiredText(*f, QStringLiteral("kind"), what);
-    if (kindText && *kindText != QLatin1String("topology") && *kindText != QLatin1String("console")) {
-        r.error(f->value(QStringLiteral("kind")),
-                QStringLiteral("%1: kind '%2' is neither topology nor console").arg(what, *kindText));
+    if (!r.eitherOf(*f, QStringLiteral("kind"), QStringLiteral("kind"), kindText, "topology", "console", what))
         ok = false;
-    }
     const auto title = r.requiredText(*f, QStringLiteral("title"), what);
     if (!file || !kindText || !title || !ok)
         return std::nullopt;

@@ -108,18 +108,6 @@ void arrow(QPainter &p, QPointF from, QPointF to, const QColor &color, double wi
 
 // ---- node icons, each drawn in a rectangle centred on the node ----
 
-QSizeF iconSize(const QString &kind)
-{
-    static const QHash<QString, QSizeF> sizes{
-        {QStringLiteral("router"), {52, 52}},   {QStringLiteral("switch"), {70, 40}},
-        {QStringLiteral("l3switch"), {56, 46}}, {QStringLiteral("firewall"), {58, 42}},
-        {QStringLiteral("server"), {34, 52}},   {QStringLiteral("host"), {50, 46}},
-        {QStringLiteral("cloud"), {110, 62}},   {QStringLiteral("ap"), {48, 40}},
-        {QStringLiteral("storage"), {46, 50}},
-    };
-    return sizes.value(kind);
-}
-
 void drawRouter(QPainter &p, const QRectF &r)
 {
     p.setPen(QPen(kDeviceBlueDark, 1.5));
@@ -308,6 +296,31 @@ void drawStorage(QPainter &p, const QRectF &r)
     p.drawEllipse(QRectF(r.left(), r.top(), r.width(), cap));
 }
 
+// Every kind of node: the size of its icon and how it is drawn.
+struct NodeIcon {
+    QSizeF size;
+    void (*draw)(QPainter &, const QRectF &);
+};
+
+const NodeIcon *nodeIcon(const QString &kind)
+{
+    static const QHash<QString, NodeIcon> icons{
+        {QStringLiteral("router"), {{52, 52}, drawRouter}},     {QStringLiteral("switch"), {{70, 40}, drawSwitch}},
+        {QStringLiteral("l3switch"), {{56, 46}, drawL3Switch}}, {QStringLiteral("firewall"), {{58, 42}, drawFirewall}},
+        {QStringLiteral("server"), {{34, 52}, drawServer}},     {QStringLiteral("host"), {{50, 46}, drawHost}},
+        {QStringLiteral("cloud"), {{110, 62}, drawCloud}},      {QStringLiteral("ap"), {{48, 40}, drawAccessPoint}},
+        {QStringLiteral("storage"), {{46, 50}, drawStorage}},
+    };
+    const auto found = icons.constFind(kind);
+    return found == icons.constEnd() ? nullptr : &*found;
+}
+
+QSizeF iconSize(const QString &kind)
+{
+    const NodeIcon *icon = nodeIcon(kind);
+    return icon ? icon->size : QSizeF();
+}
+
 // ---- topology ----
 
 struct NodeLayout {
@@ -359,26 +372,9 @@ void drawNode(QPainter &p, const NodeLayout &layout)
 {
     const Node &node = *layout.node;
     p.save();
-    const QString &kind = node.kind;
-    if (kind == QLatin1String("router"))
-        drawRouter(p, layout.icon);
-    else if (kind == QLatin1String("switch"))
-        drawSwitch(p, layout.icon);
-    else if (kind == QLatin1String("l3switch"))
-        drawL3Switch(p, layout.icon);
-    else if (kind == QLatin1String("firewall"))
-        drawFirewall(p, layout.icon);
-    else if (kind == QLatin1String("server"))
-        drawServer(p, layout.icon);
-    else if (kind == QLatin1String("host"))
-        drawHost(p, layout.icon);
-    else if (kind == QLatin1String("cloud"))
-        drawCloud(p, layout.icon);
-    else if (kind == QLatin1String("ap"))
-        drawAccessPoint(p, layout.icon);
-    else if (kind == QLatin1String("storage"))
-        drawStorage(p, layout.icon);
-    else {
+    if (const NodeIcon *icon = nodeIcon(node.kind)) {
+        icon->draw(p, layout.icon);
+    } else {
         p.setPen(QPen(QColor(0x6b, 0x77, 0x85), 2));
         p.setBrush(QColor(0xf3, 0xf5, 0xf7));
         p.drawRect(layout.icon);
@@ -392,7 +388,7 @@ void drawNode(QPainter &p, const NodeLayout &layout)
         // Cloud and plain box: the name inside.
         const QFontMetricsF metrics(p.font());
         drawCentredLines(p, {node.name}, layout.icon.center().x(),
-                         layout.icon.center().y() - metrics.height() / 2 + (kind == QLatin1String("cloud") ? 3 : 0));
+                         layout.icon.center().y() - metrics.height() / 2 + (node.kind == QLatin1String("cloud") ? 3 : 0));
     } else {
         p.fillRect(layout.nameBox, Qt::white);
         drawCentredLines(p, layout.nameLines, layout.nameBox.center().x(), layout.nameBox.top());
