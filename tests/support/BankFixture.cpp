@@ -114,3 +114,8 @@ QString BankFixture::marks(int exam, int id)
         result += query.value(k).isNull() ? QLatin1Char('N') : QChar(QLatin1Char('0' + query.value(k).toInt()));
     return result;
 }
+
+void BankFixture::closeConnection()
+{
+    QSqlDatabase::database(m_connection, false).close();
+}

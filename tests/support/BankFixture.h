@@ -41,6 +41,10 @@ public:
     // The candidate's marks of a question as a text "1010".
     QString marks(int exam, int id);
 
+    // Closes the fixture's connection so that the bank file can be replaced;
+    // the next call above opens whatever file is then at bankPath().
+    void closeConnection();
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
