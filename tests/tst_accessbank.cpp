@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -272,6 +273,38 @@ private slots:
         QCOMPARE(digest(QDir(program.bank.folder()).filePath(QStringLiteral("varnex09.access.mdb"))), original);
         QVERIFY(!jet::isAccessFile(bank));
         QCOMPARE(program.bank.value(QStringLiteral("SELECT count(*) FROM exam1 WHERE correctanswer1 = 1")).toInt(), 58);
+        QVERIFY(program.unexpectedPrompts().isEmpty());
+    }
+
+    // A bank damaged half-way through: Yes gives a message that says so, the
+    // original is back where and as it was, and nothing else is left behind.
+    void aFailedConversionLeavesTheOriginal()
+    {
+        ProgramFixture program;
+        program.bank.addQuestions(1, 1, 60);
+        const QString bank = program.bank.bankPath();
+        const QList<jetwriter::Table> tables = accessTablesOf(bank);
+        program.bank.closeConnection();
+        QVERIFY(QFile::remove(bank));
+        QString error;
+        QVERIFY2(jetwriter::write(bank, tables, &error), qPrintable(error));
+        QVERIFY(QFile::resize(bank, QFileInfo(bank).size() / 2));
+        const QByteArray original = digest(bank);
+        const QStringList files = QDir(program.bank.folder()).entryList(QDir::Files | QDir::Hidden);
+
+        program.fakes.prompts.queueAnswer(Prompts::Answer::Yes);
+        program.app.windows().show(WindowId::TestInformation);
+
+        const auto &shown = program.fakes.prompts.shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.contains(QStringLiteral("could not be converted"))
+                     && shown[1].text.contains(QStringLiteral("is damaged"))
+                     && shown[1].text.contains(QStringLiteral("The original was left as it was.")),
+                 qPrintable(shown[1].text));
+        QVERIFY(!program.window(WindowId::TestInformation));
+        QVERIFY(program.isVisible(WindowId::Main));
+        QCOMPARE(digest(bank), original);
+        QCOMPARE(QDir(program.bank.folder()).entryList(QDir::Files | QDir::Hidden), files);
         QVERIFY(program.unexpectedPrompts().isEmpty());
     }
 };

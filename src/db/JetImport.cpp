@@ -131,6 +131,18 @@ QByteArray blobValue(MdbHandle *mdb, MdbColumn *col, int start, int size)
     return value;
 }
 
+// The number of entries the catalog (the table on page 2) says it holds.
+unsigned int catalogEntries(MdbHandle *mdb)
+{
+    MdbCatalogEntry catalog{};
+    catalog.mdb = mdb;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    std::strcpy(catalog.object_name, "MSysObjects");
+    const TablePtr table(mdb_read_table(&catalog));
+    return table ? table->num_rows : 0;
+}
+
 // Where a source table goes in the bank.
 struct TablePlan {
     QString target;
@@ -182,6 +194,14 @@ bool Importer::openSource()
         return fail(QStringLiteral("%1 cannot be read: its pages are damaged, or encrypted with a password "
                                    "(as some Access 2007 and later files are), which this program cannot read.")
                         .arg(shown(m_source)));
+    // libmdb ends the catalog early, without a word, at a page it cannot
+    // read: the catalog's own definition tells how many entries there are.
+    const unsigned int listed = catalogEntries(m_mdb.get());
+    if (m_mdb->num_catalog < listed)
+        return fail(QStringLiteral("%1 is damaged: only %2 of the %3 entries of its list of tables can be read.")
+                        .arg(shown(m_source))
+                        .arg(m_mdb->num_catalog)
+                        .arg(listed));
     const QString charset = fromUtf8(mdb_target_charset(m_mdb.get()));
     if (charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
         return fail(QStringLiteral("The Access reader is set to give text as %1 (environment variable MDB_ICONV); "
