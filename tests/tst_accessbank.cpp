@@ -3,6 +3,7 @@
 // by value, and a whole exam run on one after the program's question is
 // answered Yes.
 #include "BankTool.h"
+#include "db/BankCheck.h"
 #include "db/BankSchema.h"
 #include "db/JetImport.h"
 #include "support/JetWriter.h"
@@ -195,6 +196,22 @@ private slots:
         QCOMPARE(shown(rowsOf(converted, QStringLiteral("Notes"))),
                  (QList<QStringList>{{"<Null>", "0"}, {"\"kept\"", "1"}}));
         QCOMPARE(rowsOf(converted, QStringLiteral("exam22"))[3][10].toString().size(), longMemo.size());
+    }
+
+    // An Access file of no tables at all is no bank either: the result is a
+    // database file whose check names what is missing, not an empty file.
+    void aFileOfNoTablesConvertsToAnIncompleteBank()
+    {
+        QTemporaryDir dir;
+        const QString access = dir.filePath(QStringLiteral("none.mdb"));
+        QVERIFY(jetwriter::write(access, {}));
+        const QString converted = dir.filePath(QStringLiteral("converted.mdb"));
+        const jet::ImportReport report = jet::importAccessFile(access, converted);
+        QVERIFY2(report.ok, qPrintable(report.error));
+        QVERIFY(report.tables.isEmpty());
+        const bank::CheckReport check = bank::checkBankFile(converted);
+        QVERIFY(!check.problems.isEmpty());
+        QCOMPARE(check.problems.first().text(), QStringLiteral("exam 1: table \"exam1\" is missing"));
     }
 
     // The bundled sample bank as an Access file, through the bank tool: each

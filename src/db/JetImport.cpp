@@ -393,7 +393,11 @@ ImportReport Importer::run()
         } else if (!db.transaction()) {
             fail(QStringLiteral("%1 cannot be written: %2").arg(shown(m_target), db.lastError().text()));
         } else {
-            written = true;
+            // The engine writes nothing for a file of no tables; the header
+            // written here keeps even that result a database file, which the
+            // program then finds incomplete instead of empty.
+            written = QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 0"))
+                || fail(QStringLiteral("%1 cannot be written: %2").arg(shown(m_target), db.lastError().text()));
             for (unsigned int i = 0; written && i < m_mdb->num_catalog; ++i) {
                 auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_mdb->catalog, i));
                 if (entry->object_type == MDB_LINKED_TABLE)
