@@ -147,8 +147,7 @@ unsigned int catalogEntries(MdbHandle *mdb)
 struct TablePlan {
     QString target;
     QString createStatement;    // empty: made from the source's columns
-    QList<int> sourceColumns;   // source column index per bound target column
-    QStringList targetColumns;
+    QStringList targetColumns;  // one per source column, in the source's order
 };
 
 class Importer
@@ -242,7 +241,6 @@ TablePlan Importer::planTable(MdbTableDef *table) const
         else if (plan.target == QLatin1String(bank::kShownAnswerTable) && i == 0
                  && storageOf(col->col_type) == Storage::Integer)
             column = QStringLiteral("row_no");
-        plan.sourceColumns.append(int(i));
         plan.targetColumns.append(column);
     }
     return plan;
@@ -265,7 +263,7 @@ bool Importer::convertTable(QSqlDatabase &db, MdbCatalogEntry *entry)
         for (qsizetype i = 0; i < plan.targetColumns.size(); ++i) {
             if (made.indexOf(plan.targetColumns[i]) >= 0)
                 continue;
-            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, plan.sourceColumns[i]));
+            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
             const QString add = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                                     .arg(quotedName(plan.target), quotedName(plan.targetColumns[i]),
                                          sqlType(storageOf(col->col_type)));
@@ -276,7 +274,7 @@ bool Importer::convertTable(QSqlDatabase &db, MdbCatalogEntry *entry)
     } else {
         QStringList columns;
         for (qsizetype i = 0; i < plan.targetColumns.size(); ++i) {
-            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, plan.sourceColumns[i]));
+            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
             columns.append(quotedName(plan.targetColumns[i]) + QLatin1Char(' ') + sqlType(storageOf(col->col_type)));
         }
         const QString sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(plan.target), columns.join(", "));
@@ -316,17 +314,13 @@ bool Importer::copyRows(QSqlDatabase &db, MdbTableDef *table, const TablePlan &p
         if (mdb_find_row(mdb, int(table->cur_row) - 1, &start, &size) != 0
             || mdb_crack_row(table, start & kOffsetMask, size, fields.data()) < 0)
             return fail(QStringLiteral("Row %1 of the table \"%2\" cannot be read.").arg(rows + 1).arg(name));
-        QHash<int, const MdbField *> byColumn;
-        for (const MdbField &field : fields)
-            byColumn.insert(field.colnum, &field);
 
-        for (qsizetype i = 0; i < plan.sourceColumns.size(); ++i) {
-            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, plan.sourceColumns[i]));
-            const MdbField *field = byColumn.value(plan.sourceColumns[i]);
+        // The cracked row has one field per column, in the columns' order.
+        for (unsigned int i = 0; i < table->num_cols; ++i) {
+            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
+            const MdbField *field = &fields[i];
             QVariant value;
-            if (!field) {
-                return fail(QStringLiteral("Row %1 of the table \"%2\" cannot be read.").arg(rows + 1).arg(name));
-            } else if (col->col_type == MDB_BOOL) {
+            if (col->col_type == MDB_BOOL) {
                 // A Yes/No value lives in the null bitmap itself: set is Yes.
                 value = qint64(field->is_null ? 0 : 1);
             } else if (field->is_null) {
