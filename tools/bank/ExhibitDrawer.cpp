@@ -122,7 +122,10 @@ void drawRouter(QPainter &p, const QRectF &r)
     arrow(p, c + QPointF(20, 0), c + QPointF(5, 0), white);
 }
 
-void drawSwitch(QPainter &p, const QRectF &r)
+// A box seen from the front and a little above and to the right: a light
+// top, a dark side edged in the same dark, and the front in the face colour.
+// Returns the front, where the icon's symbol goes.
+QRectF drawBlock(QPainter &p, const QRectF &r, const QColor &face, const QColor &light, const QColor &dark)
 {
     const double depth = 8;
     const QRectF front(r.left(), r.top() + depth, r.width() - depth, r.height() - depth);
@@ -132,13 +135,19 @@ void drawSwitch(QPainter &p, const QRectF &r)
     QPolygonF side;
     side << QPointF(front.right(), front.top()) << QPointF(r.right(), r.top())
          << QPointF(r.right(), front.bottom() - depth) << QPointF(front.right(), front.bottom());
-    p.setPen(QPen(kDeviceBlueDark, 1.2));
-    p.setBrush(kDeviceBlueLight);
+    p.setPen(QPen(dark, 1.2));
+    p.setBrush(light);
     p.drawPolygon(top);
-    p.setBrush(kDeviceBlueDark);
+    p.setBrush(dark);
     p.drawPolygon(side);
-    p.setBrush(kDeviceBlue);
+    p.setBrush(face);
     p.drawRect(front);
+    return front;
+}
+
+void drawSwitch(QPainter &p, const QRectF &r)
+{
+    const QRectF front = drawBlock(p, r, kDeviceBlue, kDeviceBlueLight, kDeviceBlueDark);
     const QColor white(Qt::white);
     const double upper = front.top() + front.height() * 0.32;
     const double lower = front.top() + front.height() * 0.68;
@@ -150,22 +159,8 @@ void drawSwitch(QPainter &p, const QRectF &r)
 
 void drawL3Switch(QPainter &p, const QRectF &r)
 {
-    const double depth = 8;
-    const QRectF front(r.left(), r.top() + depth, r.width() - depth, r.height() - depth);
-    QPolygonF top;
-    top << QPointF(front.left(), front.top()) << QPointF(front.left() + depth, r.top())
-        << QPointF(r.right(), r.top()) << QPointF(front.right(), front.top());
-    QPolygonF side;
-    side << QPointF(front.right(), front.top()) << QPointF(r.right(), r.top())
-         << QPointF(r.right(), front.bottom() - depth) << QPointF(front.right(), front.bottom());
     const QColor face(0x13, 0x6f, 0x78);
-    p.setPen(QPen(face.darker(140), 1.2));
-    p.setBrush(face.lighter(140));
-    p.drawPolygon(top);
-    p.setBrush(face.darker(140));
-    p.drawPolygon(side);
-    p.setBrush(face);
-    p.drawRect(front);
+    const QRectF front = drawBlock(p, r, face, face.lighter(140), face.darker(140));
     const QPointF c = front.center();
     const QColor white(Qt::white);
     arrow(p, c + QPointF(0, -3), c + QPointF(0, -front.height() / 2 + 3), white, 2.0, 4.5);
