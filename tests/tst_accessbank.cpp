@@ -9,7 +9,6 @@
 #include "support/JetWriter.h"
 #include "support/ProgramFixture.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
@@ -134,6 +133,19 @@ void compareBankTables(const QString &converted, const QString &source)
     }
 }
 
+// Puts the same bank as an Access file in the place of the fixture's bank
+// file; the reason when that fails.
+QString turnIntoAccessBank(BankFixture &bank)
+{
+    const QList<jetwriter::Table> tables = accessTablesOf(bank.bankPath());
+    bank.closeConnection();
+    if (!QFile::remove(bank.bankPath()))
+        return QStringLiteral("%1 cannot be removed").arg(bank.bankPath());
+    QString error;
+    jetwriter::write(bank.bankPath(), tables, &error);
+    return error;
+}
+
 QByteArray digest(const QString &path)
 {
     QFile file(path);
@@ -248,14 +260,10 @@ private slots:
     {
         ProgramFixture program;
         program.bank.addQuestions(1, 1, 60);
-        program.bank.exec(QStringLiteral("INSERT INTO [Test Information] VALUES ('Practice test', 'Authors', '2026',"
-                                         " 'About the test', 'The disclaimer', '60')"));
+        program.bank.addTestInformation();
+        const QString error = turnIntoAccessBank(program.bank);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString bank = program.bank.bankPath();
-        const QList<jetwriter::Table> tables = accessTablesOf(bank);
-        program.bank.closeConnection();
-        QVERIFY(QFile::remove(bank));
-        QString error;
-        QVERIFY2(jetwriter::write(bank, tables, &error), qPrintable(error));
         QVERIFY(jet::isAccessFile(bank));
         const QByteArray original = digest(bank);
 
@@ -270,19 +278,16 @@ private slots:
         QCOMPARE(child<QLabel>(program.window(WindowId::TestInformation), QStringLiteral("lblProductName"))->text(),
                  QStringLiteral("Practice test"));
 
-        const auto click = [&](WindowId id, const QString &name) {
-            QTest::mouseClick(child<QAbstractButton>(program.window(id), name), Qt::LeftButton);
-        };
-        click(WindowId::TestInformation, QStringLiteral("Command1"));
-        click(WindowId::StartNotice, QStringLiteral("OKButton"));
+        program.click(WindowId::TestInformation, QStringLiteral("Command1"));
+        program.click(WindowId::StartNotice, QStringLiteral("OKButton"));
         QVERIFY(program.isVisible(WindowId::Exam));
         // Every question's key is choice 1: answer all but the last two rightly.
         for (int number = 1; number <= 60; ++number) {
             if (number <= 58)
-                click(WindowId::Exam, QStringLiteral("Option1"));
-            click(WindowId::Exam, QStringLiteral("CmdNextQ"));
+                program.click(WindowId::Exam, QStringLiteral("Option1"));
+            program.click(WindowId::Exam, QStringLiteral("CmdNextQ"));
         }
-        click(WindowId::Exam, QStringLiteral("cmdEndExam"));
+        program.click(WindowId::Exam, QStringLiteral("cmdEndExam"));
 
         QVERIFY(program.isVisible(WindowId::ScoreSheet));
         QCOMPARE(child<QLabel>(program.window(WindowId::ScoreSheet), QStringLiteral("lblScoreObtained"))->text(),
@@ -299,12 +304,9 @@ private slots:
     {
         ProgramFixture program;
         program.bank.addQuestions(1, 1, 60);
+        const QString error = turnIntoAccessBank(program.bank);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString bank = program.bank.bankPath();
-        const QList<jetwriter::Table> tables = accessTablesOf(bank);
-        program.bank.closeConnection();
-        QVERIFY(QFile::remove(bank));
-        QString error;
-        QVERIFY2(jetwriter::write(bank, tables, &error), qPrintable(error));
         QVERIFY(QFile::resize(bank, QFileInfo(bank).size() / 2));
         const QByteArray original = digest(bank);
         const QStringList files = QDir(program.bank.folder()).entryList(QDir::Files | QDir::Hidden);

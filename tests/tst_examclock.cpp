@@ -3,7 +3,6 @@
 #include "exam/TickClock.h"
 #include "support/ProgramFixture.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,10 +33,7 @@ private:
     void startExam()
     {
         m_program->bank.addQuestions(1, 1, 60);
-        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
-        child<QAction>(m_program->window(WindowId::Main), QStringLiteral("mnuExamsub1"))->trigger();
-        child<QPushButton>(m_program->window(WindowId::TestInformation), QStringLiteral("Command1"))->click();
-        child<QPushButton>(m_program->window(WindowId::StartNotice), QStringLiteral("OKButton"))->click();
+        m_program->startExam(1);
         QVERIFY(m_program->isVisible(WindowId::Exam));
     }
 

@@ -15,21 +15,13 @@
 
 namespace {
 
-// ID i: odd IDs single-answer with key (i % 4) + 1, even IDs multiple-answer
-// with key 1 and 3; every tenth carries an exhibit.
+// Mixed questions (odd IDs single-answer with key (id % 4) + 1, even IDs
+// multiple-answer with keys 1 and 3); every tenth carries an exhibit.
 void addExam(BankFixture &bank, int exam, int count = 60, int firstId = 1)
 {
-    bank.exec(QStringLiteral("BEGIN"));
-    for (int id = firstId; id < firstId + count; ++id) {
-        const bool single = id % 2 == 1;
-        bank.addQuestion(exam, {id, QStringLiteral("Question %1 of exam %2").arg(id).arg(exam),
-                                single ? QList<int>{id % 4 + 1} : QList<int>{1, 3}, {},
-                                id % 10 == 0 ? QVariant(QStringLiteral("e%1.png").arg(id)) : QVariant(),
-                                single ? QStringLiteral("single_answer") : QStringLiteral("multiple_answer")});
-    }
-    bank.exec(QStringLiteral("COMMIT"));
-    bank.exec(QStringLiteral("INSERT INTO [Test Information] VALUES ('Practice test', 'Authors', '2026',"
-                             " 'About the test', 'The disclaimer', '60')"));
+    bank.addMixedQuestions(exam, firstId, count,
+                           [](int id) { return id % 10 == 0 ? QVariant(QStringLiteral("e%1.png").arg(id)) : QVariant(); });
+    bank.addTestInformation();
 }
 
 } // namespace
@@ -50,16 +42,7 @@ private:
     }
     int currentId() { return control<QLineEdit>(WindowId::Exam, "Text1")->text().toInt(); }
     QString questionNumber() { return control<QLabel>(WindowId::Exam, "LblRec_Count")->text(); }
-    void click(WindowId id, const char *button) { QTest::mouseClick(control<QAbstractButton>(id, button), Qt::LeftButton); }
-
-    // Main window -> Exam menu -> name -> Next -> OK.
-    void startExam(int exam, const QString &name = QStringLiteral("Ada"))
-    {
-        m_program->fakes.prompts.queueInput(name);
-        control<QAction>(WindowId::Main, QStringLiteral("mnuExamsub%1").arg(exam).toLatin1().constData())->trigger();
-        click(WindowId::TestInformation, "Command1");
-        click(WindowId::StartNotice, "OKButton");
-    }
+    void click(WindowId id, const char *button) { m_program->click(id, QString::fromLatin1(button)); }
 
     // The four check boxes of the exam window as "1010".
     QString ticks()
@@ -172,7 +155,7 @@ private slots:
     void anOptionTicksItsMarkAloneAndShowsAgainAfterMoving()
     {
         addExam(m_program->bank, 1);
-        startExam(1);
+        m_program->startExam(1);
         nextUntil(true);
         QVERIFY(control<QRadioButton>(WindowId::Exam, "Option1")->isVisible());
         QVERIFY(!control<QCheckBox>(WindowId::Exam, "Check1")->isVisible());
@@ -200,7 +183,7 @@ private slots:
     void aMultipleAnswerQuestionStoresEveryTick()
     {
         addExam(m_program->bank, 3);
-        startExam(3);
+        m_program->startExam(3);
         nextUntil(false);
         QVERIFY(control<QCheckBox>(WindowId::Exam, "Check1")->isVisible());
         QVERIFY(!control<QRadioButton>(WindowId::Exam, "Option1")->isVisible());
@@ -228,7 +211,7 @@ private slots:
         QFETCH(bool, options);
         addExam(m_program->bank, 1);
         m_program->bank.exec(QStringLiteral("UPDATE exam1 SET question_type = ?"), {type});
-        startExam(1);
+        m_program->startExam(1);
         QCOMPARE(control<QRadioButton>(WindowId::Exam, "Option4")->isVisible(), options);
         QCOMPARE(control<QCheckBox>(WindowId::Exam, "Check4")->isVisible(), !options);
     }
@@ -236,7 +219,7 @@ private slots:
     void nextAtTheLastAndPreviousAtTheFirstKeepTheQuestionAndStoreMarks()
     {
         addExam(m_program->bank, 2);
-        startExam(2);
+        m_program->startExam(2);
         const int first = currentId();
         tickChoice(4);
         click(WindowId::Exam, "cmdPrevQ");
@@ -259,7 +242,7 @@ private slots:
     void endExamRightAfterATickCountsIt()
     {
         addExam(m_program->bank, 1);
-        startExam(1);
+        m_program->startExam(1);
         const int id = currentId();
         tickChoice(2);
         click(WindowId::Exam, "cmdEndExam");
@@ -271,7 +254,7 @@ private slots:
     {
         addExam(m_program->bank, 2);
         m_program->bank.exec(QStringLiteral("INSERT INTO showans (id) VALUES (999)"));
-        startExam(2);
+        m_program->startExam(2);
         click(WindowId::Exam, "CmdNextQ");
         const int id = currentId();
         tickChoice(3);
@@ -286,7 +269,7 @@ private slots:
     void theExhibitButtonFollowsTheQuestion()
     {
         addExam(m_program->bank, 1);
-        startExam(1);
+        m_program->startExam(1);
         QPushButton *exhibit = control<QPushButton>(WindowId::Exam, "Picture1");
         QCOMPARE(exhibit->accessibleName(), QStringLiteral("Exhibit"));
         for (int i = 0; i < 60; ++i) {
@@ -308,7 +291,7 @@ private slots:
     {
         QFETCH(int, questions);
         addExam(m_program->bank, 3, questions);
-        startExam(3);
+        m_program->startExam(3);
         QCOMPARE(m_program->fakes.prompts.texts().last(), QStringLiteral("Request is greated than the total number of records."));
         QVERIFY(!window(WindowId::Exam));
         QVERIFY(visible(WindowId::Main));
@@ -382,7 +365,7 @@ private slots:
     void closingTheExamByItsFrameAsksBeforeEnding()
     {
         addExam(m_program->bank, 2);
-        startExam(2);
+        m_program->startExam(2);
         m_program->fakes.prompts.queueAnswer(Prompts::Answer::No);
         window(WindowId::Exam)->close();
         QVERIFY(visible(WindowId::Exam));
@@ -398,7 +381,7 @@ private slots:
     void aSecondExamStartsAtQuestionOneWithClearBoxes()
     {
         addExam(m_program->bank, 1);
-        startExam(1);
+        m_program->startExam(1);
         tickChoice(1);
         click(WindowId::Exam, "CmdNextQ");
         tickChoice(2);
@@ -407,7 +390,7 @@ private slots:
         QVERIFY(visible(WindowId::Main));
         QCOMPARE(m_program->bank.value(QStringLiteral("SELECT sum(correctanswer1 + correctanswer2) FROM exam1")).toInt(), 0);
 
-        startExam(1);
+        m_program->startExam(1);
         QCOMPARE(questionNumber(), QStringLiteral("1"));
         QCOMPARE(ticks(), QStringLiteral("0000"));
         click(WindowId::Exam, "CmdNextQ");

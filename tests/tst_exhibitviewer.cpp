@@ -4,7 +4,6 @@
 #include "app/WindowRegistry.h"
 #include "support/ProgramFixture.h"
 
-#include <QAction>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -78,7 +77,7 @@ private:
     QWidget *window(WindowId id) { return m_program->window(id); }
     bool visible(WindowId id) { return m_program->isVisible(id); }
     SharedGlobals &globals() { return m_program->app.globals(); }
-    void click(WindowId id, const QString &button) { QTest::mouseClick(child<QAbstractButton>(window(id), button), Qt::LeftButton); }
+    void click(WindowId id, const QString &button) { m_program->click(id, button); }
     int examId() { return child<QLineEdit>(window(WindowId::Exam), QStringLiteral("Text1"))->text().toInt(); }
     QLabel *picture() { return child<QLabel>(window(WindowId::ExhibitViewer), QStringLiteral("Picture1")); }
     QColor seen(int x, int y) { return picture()->grab().toImage().pixelColor(x, y); }
@@ -89,10 +88,7 @@ private:
         m_program->bank.addQuestions(exam, 1, 60);
         for (int id = 1; id <= 60; ++id)
             m_program->bank.exec(QStringLiteral("UPDATE exam%1 SET diagram1 = ? WHERE ID = ?").arg(exam), {diagram(id), id});
-        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
-        child<QAction>(window(WindowId::Main), QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
-        click(WindowId::TestInformation, QStringLiteral("Command1"));
-        click(WindowId::StartNotice, QStringLiteral("OKButton"));
+        m_program->startExam(exam);
         QVERIFY(visible(WindowId::Exam));
     }
 

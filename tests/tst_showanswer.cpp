@@ -4,7 +4,6 @@
 #include "exam/TickClock.h"
 #include "support/ProgramFixture.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -16,21 +15,12 @@
 
 namespace {
 
-// Odd IDs single-answer with key (id % 4) + 1, even IDs multiple-answer with
-// keys 1 and 3. IDs divisible by 3 carry the exhibit "key.png".
+// Mixed questions (odd IDs single-answer with key (id % 4) + 1, even IDs
+// multiple-answer with keys 1 and 3); IDs divisible by 3 carry the exhibit "key.png".
 void addExam(BankFixture &bank, int exam)
 {
-    bank.exec(QStringLiteral("BEGIN"));
-    for (int id = 1; id <= 60; ++id) {
-        const bool single = id % 2 == 1;
-        bank.addQuestion(exam, {id, QStringLiteral("Question %1 of exam %2").arg(id).arg(exam),
-                                single ? QList<int>{id % 4 + 1} : QList<int>{1, 3}, {},
-                                id % 3 == 0 ? QVariant(QStringLiteral("key.png")) : QVariant(),
-                                single ? QStringLiteral("single_answer") : QStringLiteral("multiple_answer")});
-    }
-    bank.exec(QStringLiteral("COMMIT"));
-    bank.exec(QStringLiteral("INSERT INTO [Test Information] VALUES ('Practice test', 'Authors', '2026',"
-                             " 'About the test', 'The disclaimer', '60')"));
+    bank.addMixedQuestions(exam, 1, 60, [](int id) { return id % 3 == 0 ? QVariant(QStringLiteral("key.png")) : QVariant(); });
+    bank.addTestInformation();
 }
 
 QString expectedKey(int id)
@@ -58,7 +48,7 @@ private:
     {
         return child<T>(window(id), name);
     }
-    void click(WindowId id, const QString &button) { QTest::mouseClick(control<QAbstractButton>(id, button), Qt::LeftButton); }
+    void click(WindowId id, const QString &button) { m_program->click(id, button); }
     int examId() { return control<QLineEdit>(WindowId::Exam, QStringLiteral("Text1"))->text().toInt(); }
     int shownId() { return control<QLineEdit>(WindowId::ShowAnswer, QStringLiteral("text2(1)"))->text().toInt(); }
     QString clockText() { return control<QLabel>(WindowId::ShowAnswer, QStringLiteral("lblClock"))->text(); }
@@ -87,10 +77,7 @@ private:
 
     void startExam(int exam)
     {
-        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
-        control<QAction>(WindowId::Main, QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
-        click(WindowId::TestInformation, QStringLiteral("Command1"));
-        click(WindowId::StartNotice, QStringLiteral("OKButton"));
+        m_program->startExam(exam);
         QVERIFY(visible(WindowId::Exam));
     }
 

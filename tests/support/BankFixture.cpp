@@ -73,6 +73,24 @@ void BankFixture::addQuestions(int exam, int first, int count)
     QSqlDatabase::database(m_connection).commit();
 }
 
+void BankFixture::addMixedQuestions(int exam, int first, int count, const std::function<QVariant(int)> &exhibitOf)
+{
+    QSqlDatabase::database(m_connection).transaction();
+    for (int id = first; id < first + count; ++id) {
+        const bool single = id % 2 == 1;
+        addQuestion(exam, {id, QStringLiteral("Question %1 of exam %2").arg(id).arg(exam),
+                           single ? QList<int>{id % 4 + 1} : QList<int>{1, 3}, {}, exhibitOf(id),
+                           single ? QStringLiteral("single_answer") : QStringLiteral("multiple_answer")});
+    }
+    QSqlDatabase::database(m_connection).commit();
+}
+
+void BankFixture::addTestInformation()
+{
+    exec(QStringLiteral("INSERT INTO [Test Information] VALUES ('Practice test', 'Authors', '2026',"
+                        " 'About the test', 'The disclaimer', '60')"));
+}
+
 void BankFixture::exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection));

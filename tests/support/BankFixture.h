@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 // A question bank in a temporary folder of its own, which becomes the current
@@ -31,6 +32,12 @@ public:
     void addQuestion(int exam, const Question &q);
     // Questions with IDs first..first+count-1, key choice 1, no exhibit.
     void addQuestions(int exam, int first, int count);
+    // Questions with IDs first..first+count-1 of both kinds, texts "Question <id>
+    // of exam <n>": odd IDs single-answer with key (id % 4) + 1, even IDs
+    // multiple-answer with keys 1 and 3; diagram1 is exhibitOf(id).
+    void addMixedQuestions(int exam, int first, int count, const std::function<QVariant(int)> &exhibitOf);
+    // The row of "Test Information": "Practice test", ..., "60".
+    void addTestInformation();
 
     // Runs SQL on the bank (fails the test on error).
     void exec(const QString &sql, const QVariantList &values = {});

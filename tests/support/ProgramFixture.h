@@ -4,6 +4,10 @@
 #include "support/BankFixture.h"
 #include "support/FakePlatform.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QTest>
+
 // The whole program on a bank of its own: a fresh bank in a temporary folder
 // (the current directory), the fakes of every seam, and the application
 // started on them, its main window shown. Made in a test's init() and
@@ -17,6 +21,21 @@ struct ProgramFixture {
 
     QWidget *window(WindowId id) { return app.windows().find(id); }
     bool isVisible(WindowId id) { return window(id) && window(id)->isVisible(); }
+
+    // Clicks a named button of a window with the mouse.
+    void click(WindowId id, const QString &button)
+    {
+        QTest::mouseClick(child<QAbstractButton>(window(id), button), Qt::LeftButton);
+    }
+
+    // Starts exam n as a candidate does: its Exam menu entry, the name, Next, OK.
+    void startExam(int exam, const QString &name = QStringLiteral("Ada"))
+    {
+        fakes.prompts.queueInput(name);
+        child<QAction>(window(WindowId::Main), QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
+        click(WindowId::TestInformation, QStringLiteral("Command1"));
+        click(WindowId::StartNotice, QStringLiteral("OKButton"));
+    }
 
     // Prompts that came without a scripted answer, as one text for a failure message.
     QString unexpectedPrompts() const { return fakes.prompts.unexpected().join(QStringLiteral(", ")); }
