@@ -4,7 +4,7 @@
 // wrong-answer window on screen. Prints the median and the slowest run.
 // A Next after a tick writes the mark and waits for the disk to confirm it
 // (synchronous=FULL), so its figure is mostly this machine's flush time.
-#include "app/Application.h"
+#include "gui/app/Application.h"
 #include "support/FakePlatform.h"
 
 #include <QAbstractButton>

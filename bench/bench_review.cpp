@@ -4,8 +4,8 @@
 // window after End, and Next (the window reads rows only as it reaches them),
 // then steps once through exam 1's whole key. Prints medians and the slowest.
 //   build/dev/bench/bench_review [QUESTIONS]
-#include "app/Application.h"
-#include "db/Database.h"
+#include "gui/app/Application.h"
+#include "core/db/Database.h"
 #include "support/BankFixture.h"
 #include "support/FakePlatform.h"
 

@@ -1,11 +1,11 @@
-#include "app/Application.h"
-#include "platform/Clock.h"
-#include "platform/Platform.h"
-#include "platform/Printer.h"
-#include "platform/ProgramEnd.h"
-#include "platform/QtLauncher.h"
-#include "platform/QtPrompts.h"
-#include "platform/SystemRegistry.h"
+#include "gui/app/Application.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Platform.h"
+#include "gui/platform/Printer.h"
+#include "gui/platform/ProgramEnd.h"
+#include "gui/platform/QtLauncher.h"
+#include "gui/platform/QtPrompts.h"
+#include "core/platform/SystemRegistry.h"
 
 #include <QApplication>
 

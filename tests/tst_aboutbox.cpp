@@ -1,6 +1,6 @@
 // The about box, and how it finds and starts the system information tool.
-#include "info/SysInfo.h"
-#include "platform/SystemRegistry.h"
+#include "gui/info/SysInfo.h"
+#include "core/platform/SystemRegistry.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // by value, and a whole exam run on one after the program's question is
 // answered Yes.
 #include "BankTool.h"
-#include "db/BankCheck.h"
-#include "db/BankSchema.h"
-#include "db/JetImport.h"
+#include "core/db/BankCheck.h"
+#include "core/db/BankSchema.h"
+#include "core/db/JetImport.h"
 #include "support/JetWriter.h"
 #include "support/ProgramFixture.h"
 
@@ -221,7 +221,7 @@ private slots:
         const jet::ImportReport report = jet::importAccessFile(access, converted);
         QVERIFY2(report.ok, qPrintable(report.error));
         QVERIFY(report.tables.isEmpty());
-        const bank::CheckReport check = bank::checkBankFile(converted);
+        const bank::CheckReport check = banktool::checkBank(converted);
         QVERIFY(!check.problems.isEmpty());
         QCOMPARE(check.problems.first().text(), QStringLiteral("exam 1: table \"exam1\" is missing"));
     }

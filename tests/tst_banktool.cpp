@@ -2,7 +2,7 @@
 #include "BankTool.h"
 #include "ExhibitDrawer.h"
 
-#include "db/BankCheck.h"
+#include "core/db/BankCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,7 +268,7 @@ void TstBankTool::buildWritesTheBank()
              QStringList({QStringLiteral("e1-topology.png"), QStringLiteral("e2-console.png"),
                           QStringLiteral("varnex09.mdb")}));
 
-    const bank::CheckReport report = bank::checkBankFile(bankPath, 2);
+    const bank::CheckReport report = banktool::checkBank(bankPath, 2);
     QStringList problems;
     for (const bank::CheckProblem &p : report.problems)
         problems.append(p.text());
@@ -566,7 +566,7 @@ void TstBankTool::checkFindsProblems()
             writeBytes(path, content);
     }
 
-    const bank::CheckReport report = bank::checkBankFile(bankPath, 2);
+    const bank::CheckReport report = banktool::checkBank(bankPath, 2);
     QStringList problems;
     for (const bank::CheckProblem &p : report.problems)
         problems.append(p.text());
@@ -590,7 +590,7 @@ void TstBankTool::checkNeverChangesTheFile()
             bank.exec(statement);
         }
         const QByteArray bytes = fileBytes(bankPath);
-        const bank::CheckReport report = bank::checkBankFile(bankPath, 2);
+        const bank::CheckReport report = banktool::checkBank(bankPath, 2);
         QVERIFY2(report.exams == 3, qPrintable(statement));
         QCOMPARE(fileBytes(bankPath), bytes);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), before);

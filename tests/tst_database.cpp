@@ -1,7 +1,7 @@
 // Opening the bank: a good bank opens; every kind of bad file gives a message
 // that names the file and the folder, and is left exactly as it was.
-#include "db/BankSchema.h"
-#include "db/Database.h"
+#include "core/db/BankSchema.h"
+#include "core/db/Database.h"
 #include "support/BankFixture.h"
 
 #include <QCryptographicHash>

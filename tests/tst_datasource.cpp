@@ -1,8 +1,8 @@
 // The data source: moves and their ends, fields and Null, bound widgets, and
 // the write-back of marks (end to end: tick, move on, move back, read the row).
-#include "db/DataSource.h"
-#include "db/Database.h"
-#include "db/Statements.h"
+#include "core/db/DataSource.h"
+#include "core/db/Database.h"
+#include "core/db/Statements.h"
 #include "support/BankFixture.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The clocks: the exam window's countdown with its pause and time-out, and the
 // elapsed clock of the other windows.
-#include "exam/TickClock.h"
+#include "gui/exam/TickClock.h"
 #include "support/ProgramFixture.h"
 
 #include <QCheckBox>

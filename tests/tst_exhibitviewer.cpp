@@ -1,7 +1,7 @@
 // The exhibit viewer: the picture named by diagram1 at its own size from the
 // top-left corner, a message naming any file it cannot show, and Return to the
 // window the shared globals point to.
-#include "app/WindowRegistry.h"
+#include "gui/app/WindowRegistry.h"
 #include "support/ProgramFixture.h"
 
 #include <QBuffer>

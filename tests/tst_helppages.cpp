@@ -1,6 +1,6 @@
 // The four help pages of the Help menu: their texts, links and Return.
-#include "info/HelpPage.h"
-#include "info/HyperLink.h"
+#include "gui/info/HelpPage.h"
+#include "gui/info/HyperLink.h"
 #include "support/ProgramFixture.h"
 
 #include <QAccessible>

@@ -1,9 +1,9 @@
 // Converting Access (Jet) databases into banks: the reader on real
 // Access-written files, value by value against mdbtools' own mdb-export, the
 // failures that must leave the original untouched, and the program's question.
-#include "app/AccessBankOffer.h"
-#include "db/Database.h"
-#include "db/JetImport.h"
+#include "gui/app/AccessBankOffer.h"
+#include "core/db/Database.h"
+#include "core/db/JetImport.h"
 #include "support/FakePlatform.h"
 #include "support/ProgramFixture.h"
 

@@ -1,6 +1,6 @@
 // The draw of an exam's questions into tblRandom.
-#include "db/Database.h"
-#include "db/RandomDraw.h"
+#include "core/db/Database.h"
+#include "core/db/RandomDraw.h"
 #include "support/BankFixture.h"
 
 #include <QRandomGenerator>

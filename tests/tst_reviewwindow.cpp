@@ -1,7 +1,7 @@
 // The review windows Form11, Form12, Form13: the whole answer key of an exam,
 // browsed from the Review menu, question by question, with its clock, answer
 // layout and Exhibit button; End and reopening; nothing ever written.
-#include "exam/TickClock.h"
+#include "gui/exam/TickClock.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The score sheet: what a candidate sees at the end of an exam, printing,
 // the way to the wrong answers, and Exit back to the main window.
-#include "app/WindowRegistry.h"
+#include "gui/app/WindowRegistry.h"
 #include "support/ProgramFixture.h"
 
 #include <QLabel>

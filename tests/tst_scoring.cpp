@@ -1,6 +1,6 @@
 // The score and verdict of an exam of 60 questions, from its count of wrong answers.
-#include "app/ExamRules.h"
-#include "results/Scoring.h"
+#include "core/exam/ExamRules.h"
+#include "core/exam/Scoring.h"
 
 #include <QTest>
 

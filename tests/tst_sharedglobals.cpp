@@ -1,4 +1,4 @@
-#include "app/SharedGlobals.h"
+#include "gui/app/SharedGlobals.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The show-answer window, opened from a running exam with "Show Answer Now !":
 // the key row of the question on screen, its own clock, its Exhibit button and
 // Return, and that nothing clicked in it reaches the answer key.
-#include "exam/TickClock.h"
+#include "gui/exam/TickClock.h"
 #include "support/ProgramFixture.h"
 
 #include <QCheckBox>

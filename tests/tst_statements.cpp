@@ -1,6 +1,6 @@
 // What each statement of the catalogue means, run on a small bank.
-#include "db/Database.h"
-#include "db/Statements.h"
+#include "core/db/Database.h"
+#include "core/db/Statements.h"
 #include "support/BankFixture.h"
 
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #include "support/BankFixture.h"
 
-#include "db/BankSchema.h"
-#include "db/ExamTables.h"
+#include "core/db/BankSchema.h"
+#include "core/db/ExamTables.h"
 
 #include <QDir>
 #include <QSqlDatabase>

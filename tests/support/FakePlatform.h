@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/Launcher.h"
-#include "platform/Platform.h"
-#include "platform/Printer.h"
-#include "platform/ProgramEnd.h"
-#include "platform/Prompts.h"
-#include "platform/Registry.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Launcher.h"
+#include "gui/platform/Platform.h"
+#include "gui/platform/Printer.h"
+#include "gui/platform/ProgramEnd.h"
+#include "gui/platform/Prompts.h"
+#include "core/platform/Registry.h"
 
 #include <QImage>
 #include <QList>

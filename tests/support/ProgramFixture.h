@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Application.h"
+#include "gui/app/Application.h"
 #include "support/BankFixture.h"
 #include "support/FakePlatform.h"
 

@@ -2,8 +2,8 @@
 
 #include "ExhibitDrawer.h"
 
-#include "db/BankSchema.h"
-#include "db/ExamTables.h"
+#include "core/db/BankSchema.h"
+#include "core/db/ExamTables.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,15 +4,16 @@
 #include "BankWriter.h"
 #include "ExhibitDrawer.h"
 
-#include "db/BankCheck.h"
-#include "db/BankSchema.h"
-#include "db/JetImport.h"
+#include "core/db/BankCheck.h"
+#include "core/db/BankSchema.h"
+#include "core/db/JetImport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QSaveFile>
 
 #include <filesystem>
@@ -140,9 +141,20 @@ int buildCommand(const QString &bankDir, const QString &outDir, QTextStream &out
     return 0;
 }
 
+QString pictureReadError(const QString &path)
+{
+    QImageReader reader(path);
+    return reader.read().isNull() ? reader.errorString() : QString();
+}
+
+bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam)
+{
+    return bank::checkBankFile(bankFile, questionsPerExam, pictureReadError);
+}
+
 int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err)
 {
-    const bank::CheckReport report = bank::checkBankFile(bankFile);
+    const bank::CheckReport report = checkBank(bankFile);
     for (const bank::CheckProblem &problem : report.problems)
         out << problem.text() << '\n';
     if (report.ok()) {
@@ -173,7 +185,7 @@ int importCommand(const QString &accessFile, const QString &bankFile, QTextStrea
         return 1;
     }
     out << QStringLiteral("wrote %1").arg(QDir::toNativeSeparators(bankFile)) << '\n';
-    const bank::CheckReport check = bank::checkBankFile(bankFile);
+    const bank::CheckReport check = checkBank(bankFile);
     for (const bank::CheckProblem &problem : check.problems)
         out << "check: " << problem.text() << '\n';
     if (check.ok())

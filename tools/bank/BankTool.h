@@ -1,11 +1,20 @@
 #pragma once
 
+#include "core/db/BankCheck.h"
+#include "core/exam/ExamRules.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 // The commands of varnex_bank. Results go to out, faults and warnings to err;
 // each returns the process exit code.
 namespace banktool {
+
+// Why the file at path cannot be read as a picture; empty when it can.
+QString pictureReadError(const QString &path);
+
+// The bank check with exhibit pictures read as the program reads them.
+bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam = kExamQuestions);
 
 // Reads the YAML bank in bankDir and writes outDir/varnex09.mdb and every
 // exhibit picture. On any fault nothing is written and an existing bank file

@@ -1,7 +1,8 @@
 #include "BankWriter.h"
 
-#include "db/BankSchema.h"
-#include "db/ExamTables.h"
+#include "core/db/BankSchema.h"
+#include "core/db/ExamTables.h"
+#include "core/db/SqlError.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -14,22 +15,17 @@ namespace banktool {
 
 namespace {
 
-QString engineMessage(const QSqlError &error)
-{
-    return (error.databaseText().isEmpty() ? error.text() : error.databaseText()).trimmed();
-}
-
 bool run(QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error)
 {
     QSqlQuery query(db);
     if (!query.prepare(sql)) {
-        *error = QStringLiteral("statement refused: %1: %2").arg(sql, engineMessage(query.lastError()));
+        *error = QStringLiteral("statement refused: %1: %2").arg(sql, sqlErrorText(query.lastError()));
         return false;
     }
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        *error = QStringLiteral("statement failed: %1: %2").arg(sql, engineMessage(query.lastError()));
+        *error = QStringLiteral("statement failed: %1: %2").arg(sql, sqlErrorText(query.lastError()));
         return false;
     }
     return true;
@@ -86,13 +82,13 @@ bool writeBankFile(const BankSource &source, const QString &path, QString *error
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         if (!db.open()) {
-            *error = QStringLiteral("%1 cannot be created: %2").arg(path, engineMessage(db.lastError()));
+            *error = QStringLiteral("%1 cannot be created: %2").arg(path, sqlErrorText(db.lastError()));
         } else if (!db.transaction()) {
-            *error = QStringLiteral("%1: %2").arg(path, engineMessage(db.lastError()));
+            *error = QStringLiteral("%1: %2").arg(path, sqlErrorText(db.lastError()));
         } else if (!writeTables(db, source, error)) {
             db.rollback();
         } else if (!db.commit()) {
-            *error = QStringLiteral("%1: %2").arg(path, engineMessage(db.lastError()));
+            *error = QStringLiteral("%1: %2").arg(path, sqlErrorText(db.lastError()));
         } else {
             ok = true;
         }

@@ -1,0 +1,358 @@
+#include "core/db/BankCheck.h"
+
+#include "core/db/BankSchema.h"
+#include "core/db/ExamTables.h"
+#include "core/db/SqlError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
+
+namespace bank {
+
+QString CheckProblem::text() const
+{
+    QString where;
+    if (exam != 0 && id)
+        where = QStringLiteral("exam %1, ID %2: ").arg(exam).arg(*id);
+    else if (exam != 0)
+        where = QStringLiteral("exam %1: ").arg(exam);
+    else if (id)
+        where = QStringLiteral("ID %1: ").arg(*id);
+    const QString prefix = severity == Severity::Warning ? QStringLiteral("warning: ") : QString();
+    return prefix + where + message;
+}
+
+namespace {
+
+const QByteArray kSqliteMagic("SQLite format 3\0", 16);
+
+// One question row as far as the check needs it.
+struct Row {
+    qint64 id = 0;
+    QVariant marks[4];
+    QString diagram;
+    QString type;
+};
+
+class Checker
+{
+public:
+    Checker(const QString &path, int questionsPerExam, const PictureReadError &readPicture)
+        : m_path(path)
+        , m_folder(QFileInfo(path).absoluteDir())
+        , m_questionsPerExam(questionsPerExam)
+        , m_readPicture(readPicture)
+    {
+    }
+
+    CheckReport run(const QSqlDatabase &db);
+
+private:
+    void problem(int exam, std::optional<qint64> id, const QString &message,
+                 CheckProblem::Severity severity = CheckProblem::Severity::Error)
+    {
+        m_report.problems.append(CheckProblem{severity, exam, id, message});
+    }
+
+    // Table names as stored, by their lower-case form; false when the catalogue is unreadable.
+    bool readCatalogue(const QSqlDatabase &db);
+    // The stored name of a required table whose fields are all present; empty otherwise.
+    QString checkTable(const QSqlDatabase &db, const TableSchema &table, int exam);
+    bool readRows(const QSqlDatabase &db, int exam, const QString &table, QList<Row> &rows);
+    void checkExam(const QSqlDatabase &db, int exam, const QString &sheet, const QString &key);
+    void checkMarks(int exam, const Row &row, const QString &table);
+    void checkExhibit(int exam, qint64 id, const QString &file);
+    void checkTestInformation(const QSqlDatabase &db, const QString &table);
+
+    QString m_path;
+    QDir m_folder;
+    int m_questionsPerExam;
+    PictureReadError m_readPicture;
+    QHash<QString, QString> m_tables;
+    QHash<QString, QString> m_imageProblems; // exhibit file -> problem text, empty when fine
+    CheckReport m_report;
+};
+
+CheckReport Checker::run(const QSqlDatabase &db)
+{
+    if (!readCatalogue(db))
+        return m_report;
+
+    QMap<QString, QString> present; // required name -> stored name, for complete tables
+    for (const TableSchema &table : requiredTables()) {
+        int exam = 0;
+        for (int n : kExamNumbers) {
+            if (table.name == answerSheetTable(n) || table.name == answerKeyTable(n))
+                exam = n;
+        }
+        const QString stored = checkTable(db, table, exam);
+        if (!stored.isEmpty())
+            present.insert(table.name, stored);
+    }
+
+    for (int exam : kExamNumbers) {
+        const QString sheet = present.value(answerSheetTable(exam));
+        const QString key = present.value(answerKeyTable(exam));
+        if (!sheet.isEmpty() && !key.isEmpty())
+            checkExam(db, exam, sheet, key);
+    }
+
+    const QString information = present.value(QString::fromLatin1(kTestInformationTable));
+    if (!information.isEmpty())
+        checkTestInformation(db, information);
+    return m_report;
+}
+
+bool Checker::readCatalogue(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        problem(0, {}, QStringLiteral("\"%1\" cannot be read: %2")
+                           .arg(QDir::toNativeSeparators(m_path), sqlErrorText(query.lastError())));
+        return false;
+    }
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        m_tables.insert(name.toLower(), name);
+    }
+    return true;
+}
+
+QString Checker::checkTable(const QSqlDatabase &db, const TableSchema &table, int exam)
+{
+    const QString stored = m_tables.value(table.name.toLower());
+    if (stored.isEmpty()) {
+        problem(exam, {}, QStringLiteral("table \"%1\" is missing").arg(table.name));
+        return {};
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(stored)))) {
+        problem(exam, {}, QStringLiteral("table \"%1\" cannot be read: %2")
+                              .arg(table.name, sqlErrorText(query.lastError())));
+        return {};
+    }
+    QSet<QString> fields;
+    while (query.next())
+        fields.insert(query.value(1).toString().toLower());
+    bool complete = true;
+    for (const QString &column : table.columns) {
+        if (!fields.contains(column.toLower())) {
+            problem(exam, {}, QStringLiteral("table \"%1\" has no field %2").arg(table.name, column));
+            complete = false;
+        }
+    }
+    return complete ? stored : QString();
+}
+
+bool Checker::readRows(const QSqlDatabase &db, int exam, const QString &table, QList<Row> &rows)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+        "SELECT ID, correctanswer1, correctanswer2, correctanswer3, correctanswer4, diagram1, question_type"
+        " FROM %1 ORDER BY ID").arg(quoted(table));
+    if (!query.exec(sql)) {
+        problem(exam, {}, QStringLiteral("table \"%1\" cannot be read: %2")
+                              .arg(table, sqlErrorText(query.lastError())));
+        return false;
+    }
+    while (query.next()) {
+        bool numeric = false;
+        const qint64 id = query.value(0).toLongLong(&numeric);
+        if (query.value(0).isNull() || !numeric) {
+            problem(exam, {}, QStringLiteral("a row of %1 has no numeric ID (\"%2\")")
+                                  .arg(table, query.value(0).toString()));
+            continue;
+        }
+        Row row;
+        row.id = id;
+        for (int k = 0; k < 4; ++k)
+            row.marks[k] = query.value(1 + k);
+        row.diagram = query.value(5).toString().trimmed();
+        row.type = query.value(6).toString().trimmed();
+        rows.append(row);
+    }
+    if (query.lastError().isValid()) {
+        problem(exam, {}, QStringLiteral("table \"%1\" cannot be read: %2")
+                              .arg(table, sqlErrorText(query.lastError())));
+        return false;
+    }
+    return true;
+}
+
+// A mark that is 0 or 1 gives that number; anything else -1.
+int markValue(const QVariant &mark)
+{
+    if (mark.isNull())
+        return -1;
+    bool numeric = false;
+    const double value = mark.toDouble(&numeric);
+    if (!numeric || (value != 0.0 && value != 1.0))
+        return -1;
+    return static_cast<int>(value);
+}
+
+void Checker::checkMarks(int exam, const Row &row, const QString &table)
+{
+    for (int k = 0; k < 4; ++k) {
+        const QVariant &mark = row.marks[k];
+        if (markValue(mark) >= 0)
+            continue;
+        const QString shown = mark.isNull() ? QStringLiteral("Null") : QStringLiteral("\"%1\"").arg(mark.toString());
+        problem(exam, row.id, QStringLiteral("correctanswer%1 is %2 in %3, not 0 or 1").arg(k + 1).arg(shown, table));
+    }
+}
+
+void Checker::checkExhibit(int exam, qint64 id, const QString &file)
+{
+    auto known = m_imageProblems.constFind(file);
+    if (known == m_imageProblems.constEnd()) {
+        const QString path = m_folder.filePath(file);
+        QString trouble;
+        if (!QFileInfo(path).isFile()) {
+            trouble = QStringLiteral("exhibit \"%1\" not found").arg(file);
+        } else {
+            if (const QString error = m_readPicture(path); !error.isEmpty())
+                trouble = QStringLiteral("exhibit \"%1\" cannot be read as an image: %2").arg(file, error);
+        }
+        known = m_imageProblems.insert(file, trouble);
+    }
+    if (!known->isEmpty())
+        problem(exam, id, *known);
+}
+
+void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, const QString &key)
+{
+    QList<Row> sheetRows;
+    QList<Row> keyRows;
+    if (!readRows(db, exam, key, keyRows) || !readRows(db, exam, sheet, sheetRows))
+        return;
+    ++m_report.exams;
+    m_report.questions += static_cast<int>(keyRows.size());
+
+    if (keyRows.size() != m_questionsPerExam)
+        problem(exam, {}, QStringLiteral("%1 holds %2 questions, expected %3").arg(key).arg(keyRows.size()).arg(m_questionsPerExam));
+
+    QMap<qint64, int> keyCount;
+    QMap<qint64, int> sheetCount;
+    for (const Row &row : std::as_const(keyRows))
+        ++keyCount[row.id];
+    for (const Row &row : std::as_const(sheetRows))
+        ++sheetCount[row.id];
+    for (auto it = keyCount.cbegin(); it != keyCount.cend(); ++it) {
+        if (it.value() > 1)
+            problem(exam, it.key(), QStringLiteral("ID appears %1 times in %2").arg(it.value()).arg(key));
+        if (!sheetCount.contains(it.key()))
+            problem(exam, it.key(), QStringLiteral("in %1 but not in %2").arg(key, sheet));
+    }
+    for (auto it = sheetCount.cbegin(); it != sheetCount.cend(); ++it) {
+        if (it.value() > 1)
+            problem(exam, it.key(), QStringLiteral("ID appears %1 times in %2").arg(it.value()).arg(sheet));
+        if (!keyCount.contains(it.key()))
+            problem(exam, it.key(), QStringLiteral("in %1 but not in %2").arg(sheet, key));
+    }
+
+    for (const Row &row : std::as_const(keyRows)) {
+        checkMarks(exam, row, key);
+        int marked = 0;
+        for (const QVariant &mark : row.marks)
+            marked += markValue(mark) == 1 ? 1 : 0;
+        if (row.type.compare(QLatin1String("single_answer"), Qt::CaseInsensitive) == 0 && marked != 1)
+            problem(exam, row.id, QStringLiteral("single-answer question has %1 correct marks in %2").arg(marked).arg(key));
+        else if (marked == 0)
+            problem(exam, row.id, QStringLiteral("question has no correct mark in %1").arg(key));
+        if (!row.diagram.isEmpty())
+            checkExhibit(exam, row.id, row.diagram);
+    }
+
+    QHash<qint64, QString> keyDiagrams;
+    for (const Row &row : std::as_const(keyRows))
+        keyDiagrams.insert(row.id, row.diagram);
+    for (const Row &row : std::as_const(sheetRows)) {
+        checkMarks(exam, row, sheet);
+        bool marked = false;
+        for (const QVariant &mark : row.marks)
+            marked = marked || markValue(mark) == 1;
+        if (marked)
+            problem(exam, row.id, QStringLiteral("answer sheet %1 has marks set; a bank is shipped with all marks 0").arg(sheet),
+                    CheckProblem::Severity::Warning);
+        if (!row.diagram.isEmpty() && keyDiagrams.value(row.id) != row.diagram)
+            checkExhibit(exam, row.id, row.diagram);
+    }
+}
+
+void Checker::checkTestInformation(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table))) || !query.next()) {
+        problem(0, {}, QStringLiteral("table \"%1\" cannot be read: %2").arg(table, sqlErrorText(query.lastError())));
+        return;
+    }
+    if (query.value(0).toLongLong() < 1)
+        problem(0, {}, QStringLiteral("table \"%1\" has no rows").arg(QString::fromLatin1(kTestInformationTable)));
+}
+
+// Empty when the file is there and starts as an SQLite database does.
+QString fileProblem(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("bank file \"%1\" not found").arg(shown);
+    if (!info.isFile())
+        return QStringLiteral("\"%1\" is not a file").arg(shown);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("bank file \"%1\" cannot be read: %2").arg(shown, file.errorString());
+    if (!file.read(kSqliteMagic.size()).startsWith(kSqliteMagic))
+        return QStringLiteral("\"%1\" is not an SQLite database file").arg(shown);
+    return {};
+}
+
+} // namespace
+
+CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReadError &readPicture)
+{
+    if (const QString trouble = fileProblem(path); !trouble.isEmpty()) {
+        CheckReport report;
+        report.problems.append(CheckProblem{CheckProblem::Severity::Error, 0, {}, trouble});
+        return report;
+    }
+
+    const QString connection = QStringLiteral("bankcheck-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    CheckReport report;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        // Read-only through both the flag and the URI, so nothing, not even a
+        // hot journal's roll-back, is written to the file. With no journal
+        // beside it the file is also taken as unchanging, so that a bank in
+        // WAL mode gets no -wal and -shm files made beside it.
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        const bool journal = QFileInfo::exists(absolute + QStringLiteral("-wal"))
+                             || QFileInfo::exists(absolute + QStringLiteral("-journal"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded)
+                           + (journal ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=ro&immutable=1")));
+        if (!db.open()) {
+            report.problems.append(CheckProblem{CheckProblem::Severity::Error, 0, {},
+                                                QStringLiteral("\"%1\" cannot be opened: %2")
+                                                    .arg(QDir::toNativeSeparators(path), sqlErrorText(db.lastError()))});
+        } else {
+            report = Checker(path, questionsPerExam, readPicture).run(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return report;
+}
+
+} // namespace bank

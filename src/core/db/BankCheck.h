@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The check of a question bank file: every table and field the program needs,
+// the answer sheets and keys of each exam matching, marks that are 0 or 1, a
+// single correct mark for single-answer questions, readable exhibit pictures
+// and the number of questions of each exam. It opens the file read-only and
+// never changes it; it returns what it finds and prints nothing.
+namespace bank {
+
+struct CheckProblem {
+    enum class Severity { Error, Warning };
+
+    Severity severity = Severity::Error;
+    int exam = 0;              // 0: not a problem of one exam
+    std::optional<qint64> id;  // the question's ID, when the problem is one question's
+    QString message;
+
+    // "exam 2, ID 214: single-answer question has 2 correct marks in exam22";
+    // a warning starts with "warning: ".
+    QString text() const;
+};
+
+struct CheckReport {
+    QList<CheckProblem> problems;
+    int questions = 0; // rows of the answer-key tables
+    int exams = 0;     // exams whose table pair could be read
+
+    bool ok() const { return problems.isEmpty(); }
+};
+
+// Why the picture file at a path cannot be read as a picture; empty when it can.
+using PictureReadError = std::function<QString(const QString &path)>;
+
+// Checks the bank file at path. Exhibit files are looked up relative to the
+// folder of the bank file and read with readPicture. questionsPerExam is the
+// number of questions each exam must have.
+CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReadError &readPicture);
+
+} // namespace bank

@@ -1,0 +1,319 @@
+#include "core/db/DataSource.h"
+
+#include "core/db/BankSchema.h"
+#include "core/db/Database.h"
+#include "core/db/SqlError.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const Failure kNoCurrentRecord{QStringLiteral("No current record.")};
+
+bool isSelect(const QString &source)
+{
+    return source.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
+QString sqlError(const QSqlQuery &query)
+{
+    return sqlErrorText(query.lastError());
+}
+
+} // namespace
+
+DataSource::DataSource(Database &database, Mode mode, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_mode(mode)
+{
+}
+
+// Unsaved changes are not written here: a source is closed, and so written, by
+// its window's close step; a destructor that runs at program end writes nothing.
+DataSource::~DataSource() = default;
+
+void DataSource::setWriteBack(const WriteBack &target)
+{
+    m_writeBack = target;
+}
+
+Result<void> DataSource::setRecordSource(const QString &source, const QVariantList &values)
+{
+    if (Result<void> written = submit(); !written)
+        return written;
+    m_source = source;
+    m_values = values;
+    return open();
+}
+
+Result<void> DataSource::refresh()
+{
+    if (Result<void> written = submit(); !written)
+        return written;
+    return open();
+}
+
+Result<void> DataSource::close()
+{
+    if (Result<void> written = submit(); !written)
+        return written;
+    m_query.finish();
+    m_query = QSqlQuery();
+    m_rows.clear();
+    m_active = false;
+    m_position = -1;
+    return {};
+}
+
+Result<void> DataSource::open()
+{
+    m_query.finish();
+    m_query = QSqlQuery();
+    m_rows.clear();
+    m_columns.clear();
+    m_pending.clear();
+    m_active = false;
+    m_exhausted = false;
+    m_position = -1;
+    m_readError.clear();
+
+    if (m_source.isEmpty())
+        return fail(QStringLiteral("No questions can be read: the window names no record source."));
+    if (Result<void> opened = m_database.open(); !opened)
+        return fail(opened.error());
+
+    QString sql = m_source;
+    if (!isSelect(sql)) {
+        if (sql.contains(QLatin1Char(']')))
+            return fail(QStringLiteral("There is no table named \"%1\".").arg(sql));
+        sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(bank::quoted(sql));
+    }
+
+    m_query = QSqlQuery(m_database.connection());
+    m_query.setForwardOnly(true);
+    bool ran = m_query.prepare(sql);
+    for (const QVariant &value : std::as_const(m_values))
+        m_query.addBindValue(value);
+    if (!ran || !m_query.exec())
+        return fail(QStringLiteral("The question database %1 could not be read: %2")
+                        .arg(m_database.describedLocation(), sqlError(m_query)));
+
+    const QSqlRecord record = m_query.record();
+    for (int column = 0; column < record.count(); ++column) {
+        const QString key = record.fieldName(column).toLower();
+        if (!m_columns.contains(key))
+            m_columns.insert(key, column);
+    }
+    m_active = true;
+    if (fetchUpTo(0))
+        arriveAt(0);
+    if (!m_readError.isEmpty())
+        return Failure{m_readError};
+    return {};
+}
+
+bool DataSource::fetchUpTo(int row)
+{
+    while (m_rows.size() <= row && !m_exhausted) {
+        if (!m_query.next()) {
+            m_exhausted = true;
+            if (m_query.lastError().isValid()) {
+                m_readError = QStringLiteral("The question database %1 could not be read: %2")
+                                  .arg(m_database.describedLocation(), sqlError(m_query));
+                emit errorOccurred(m_readError);
+            }
+            m_query.finish(); // let go of the statement once every row is read
+            break;
+        }
+        QVariantList values;
+        const int columns = m_query.record().count();
+        values.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            values.append(m_query.value(column));
+        m_rows.append(std::move(values));
+    }
+    return row < m_rows.size();
+}
+
+void DataSource::fetchAll()
+{
+    fetchUpTo(std::numeric_limits<int>::max() - 1);
+}
+
+bool DataSource::hasCurrentRow() const
+{
+    return m_active && m_position >= 0 && m_position < m_rows.size();
+}
+
+bool DataSource::isEof() const
+{
+    return m_active && m_position >= m_rows.size() && m_exhausted;
+}
+
+int DataSource::rowCount()
+{
+    if (!m_active)
+        return 0;
+    fetchAll();
+    return int(m_rows.size());
+}
+
+Result<void> DataSource::beginMove()
+{
+    if (!m_active)
+        return kNoCurrentRecord;
+    return submit();
+}
+
+Result<void> DataSource::moveFirst()
+{
+    if (Result<void> begun = beginMove(); !begun)
+        return begun;
+    if (!fetchUpTo(0))
+        return kNoCurrentRecord;
+    arriveAt(0);
+    return {};
+}
+
+Result<void> DataSource::moveLast()
+{
+    if (Result<void> begun = beginMove(); !begun)
+        return begun;
+    fetchAll();
+    if (m_rows.isEmpty())
+        return kNoCurrentRecord;
+    arriveAt(int(m_rows.size()) - 1);
+    return {};
+}
+
+Result<void> DataSource::moveNext()
+{
+    if (Result<void> begun = beginMove(); !begun)
+        return begun;
+    if (isEof() || (m_position < 0 && !fetchUpTo(0)))
+        return kNoCurrentRecord;
+    const int next = m_position + 1;
+    fetchUpTo(next);
+    arriveAt(std::min(next, int(m_rows.size())));
+    return {};
+}
+
+Result<void> DataSource::movePrevious()
+{
+    if (Result<void> begun = beginMove(); !begun)
+        return begun;
+    if (m_position < 0 || !fetchUpTo(0))
+        return kNoCurrentRecord;
+    arriveAt(std::min(m_position, int(m_rows.size())) - 1);
+    return {};
+}
+
+Result<void> DataSource::stepForward()
+{
+    if (Result<void> moved = moveNext(); !moved)
+        return moved;
+    if (isEof())
+        return movePrevious(); // back to the last row; nothing is left to write
+    return {};
+}
+
+Result<void> DataSource::stepBack()
+{
+    if (Result<void> moved = movePrevious(); !moved)
+        return moved;
+    if (isBof())
+        return moveNext(); // back to the first row
+    return {};
+}
+
+void DataSource::arriveAt(int position)
+{
+    m_position = position;
+    emit currentRowChanged();
+}
+
+int DataSource::columnIndex(const QString &name) const
+{
+    return m_columns.value(name.toLower(), -1);
+}
+
+bool DataSource::hasField(const QString &name) const
+{
+    return columnIndex(name) >= 0;
+}
+
+QVariant DataSource::field(const QString &name) const
+{
+    const int column = columnIndex(name);
+    if (column < 0 || !hasCurrentRow())
+        return {};
+    const auto pending = m_pending.constFind(name.toLower());
+    if (pending != m_pending.constEnd())
+        return *pending;
+    return m_rows.at(m_position).at(column);
+}
+
+Result<void> DataSource::setField(const QString &name, const QVariant &value)
+{
+    const bool writable = std::any_of(m_writeBack.fields.cbegin(), m_writeBack.fields.cend(),
+                                      [&](const QString &f) { return f.compare(name, Qt::CaseInsensitive) == 0; });
+    if (m_mode == Mode::ReadOnly || !writable || !hasField(name))
+        return Failure{QStringLiteral("The field %1 cannot be changed.").arg(name)};
+    if (!hasCurrentRow())
+        return kNoCurrentRecord;
+    m_pending.insert(name.toLower(), value);
+    emit fieldChanged(name);
+    return {};
+}
+
+Result<void> DataSource::submit()
+{
+    if (m_pending.isEmpty())
+        return {};
+    if (m_mode == Mode::ReadOnly || !hasCurrentRow()) {
+        m_pending.clear();
+        return {};
+    }
+
+    const QVariant key = m_rows.at(m_position).value(columnIndex(m_writeBack.keyColumn));
+    QStringList assignments;
+    QVariantList values;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        // Write under the base table's own field name: the result column may carry a "table." prefix.
+        const QString baseField = it.key().section(QLatin1Char('.'), -1);
+        assignments.append(QStringLiteral("%1 = ?").arg(bank::quoted(baseField)));
+        values.append(it.value());
+    }
+    values.append(key);
+
+    QSqlQuery update(m_database.connection());
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                            .arg(bank::quoted(m_writeBack.table), assignments.join(QStringLiteral(", ")));
+    bool written = update.prepare(sql);
+    for (const QVariant &value : std::as_const(values))
+        update.addBindValue(value);
+    written = written && update.exec();
+    if (written && update.numRowsAffected() != 1)
+        return fail(QStringLiteral("The marks of question %1 could not be saved in %2: the question is no longer in the table %3.")
+                        .arg(key.toString(), m_database.describedLocation(), m_writeBack.table));
+    if (!written)
+        return fail(QStringLiteral("The marks of question %1 could not be saved in %2: %3")
+                        .arg(key.toString(), m_database.describedLocation(), sqlError(update)));
+
+    QVariantList &row = m_rows[m_position];
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        row[columnIndex(it.key())] = it.value();
+    m_pending.clear();
+    return {};
+}
+
+Failure DataSource::fail(const QString &message)
+{
+    emit errorOccurred(message);
+    return {message};
+}

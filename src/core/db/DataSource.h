@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+class Database;
+
+// A record source on the bank with a current row and the moves of a database
+// cursor. Windows show its rows through BoundWidgets.
+//
+// Rows are fetched as the cursor reaches them, so a window over a large table
+// opens without reading it whole. A read-only source never writes. An
+// updatable source writes the changed fields of its current row to the base
+// table when it moves, is refreshed or is closed; a failed write is reported
+// through errorOccurred() and the cursor stays on the row.
+//
+// The source's statement stays open on the bank connection until its last row
+// is read. The program has one connection, so its own writes always go
+// through; a row changed meanwhile by another program can make a write fail
+// with the engine's "database is locked", which is reported like any failure.
+class DataSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { ReadOnly, Updatable };
+
+    // Where an updatable source writes: the base table, the result column that
+    // holds the base row's ID, and the result columns that may be changed
+    // (fields of the same name in the base table).
+    struct WriteBack {
+        QString table;
+        QString keyColumn;
+        QStringList fields;
+    };
+
+    DataSource(Database &database, Mode mode, QObject *parent = nullptr);
+    ~DataSource() override;
+
+    Mode mode() const { return m_mode; }
+    void setWriteBack(const WriteBack &target);
+
+    // Runs a SELECT statement with its bound values, or reads a table when
+    // given a table name. The first row becomes current.
+    Result<void> setRecordSource(const QString &source, const QVariantList &values = {});
+    QString recordSource() const { return m_source; }
+    // Writes what changed, then runs the record source again from its first row.
+    Result<void> refresh();
+    // Writes what changed and ends the source; its rows are gone until refresh().
+    Result<void> close();
+
+    bool isActive() const { return m_active; }
+    bool hasCurrentRow() const;
+    bool isBof() const { return m_active && m_position < 0; }
+    bool isEof() const;
+    // The current row's index from 0; -1 at BOF, the number of rows read at EOF.
+    int position() const { return m_position; }
+    // Counts every row (reading the rest of the source if need be).
+    int rowCount();
+
+    // From a current row a step past either end leaves the cursor at BOF or EOF
+    // and is no error; a move without a current row to move from fails.
+    Result<void> moveFirst();
+    Result<void> moveLast();
+    Result<void> moveNext();
+    Result<void> movePrevious();
+    // One row on (back) as a question window steps: at the last (first) row
+    // the cursor stays there. Fails only without a current row to move from.
+    Result<void> stepForward();
+    Result<void> stepBack();
+
+    bool hasField(const QString &name) const;
+    // The named field of the current row, case-insensitive; Null stays a null
+    // QVariant. No current row or no such field: an invalid QVariant.
+    QVariant field(const QString &name) const;
+    // Changes a writable field of the current row; written at the next move.
+    Result<void> setField(const QString &name, const QVariant &value);
+    bool isModified() const { return !m_pending.isEmpty(); }
+    // Writes the changed fields of the current row now.
+    Result<void> submit();
+
+signals:
+    // A new row is current (or none, at BOF or EOF).
+    void currentRowChanged();
+    // A field of the current row was changed by setField().
+    void fieldChanged(const QString &name);
+    void errorOccurred(const QString &message);
+
+private:
+    Result<void> open();
+    bool fetchUpTo(int row);
+    void fetchAll();
+    Result<void> beginMove();
+    void arriveAt(int position);
+    int columnIndex(const QString &name) const;
+    Failure fail(const QString &message);
+
+    Database &m_database;
+    Mode m_mode;
+    WriteBack m_writeBack;
+    QString m_source;
+    QVariantList m_values;
+    QSqlQuery m_query;
+    bool m_active = false;
+    bool m_exhausted = false;
+    QHash<QString, int> m_columns; // lower-case name -> column
+    QList<QVariantList> m_rows;    // rows fetched so far
+    int m_position = -1;           // -1: BOF; m_rows.size() after the end: EOF
+    QHash<QString, QVariant> m_pending; // changed fields of the current row
+    QString m_readError; // a failure met while reading rows
+};

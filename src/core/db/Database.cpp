@@ -1,0 +1,204 @@
+#include "core/db/Database.h"
+
+#include "core/db/BankSchema.h"
+#include "core/db/JetImport.h"
+#include "core/db/SqlError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+const QByteArray kSqliteMagic("SQLite format 3\0", 16);
+
+} // namespace
+
+Database::Database(QString fileName)
+    : m_fileName(std::move(fileName))
+    , m_connectionName(QStringLiteral("bank-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+QString Database::describedLocation() const
+{
+    const QFileInfo info(QDir::current(), m_fileName);
+    return QStringLiteral("%1 in the folder %2")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+}
+
+Result<void> Database::open()
+{
+    if (isOpen())
+        return {};
+
+    if (const QString problem = checkFileHeader(); !problem.isEmpty()) {
+        if (!isAccessFile() || !m_accessFileHandler)
+            return Failure{problem};
+        const Result<void> converted = m_accessFileHandler(QDir::current().absoluteFilePath(m_fileName));
+        if (!converted)
+            return Failure{converted.error().isEmpty() ? problem : converted.error()};
+        // Converted in place: the new file is checked as any bank is.
+        if (const QString again = checkFileHeader(); !again.isEmpty())
+            return Failure{again};
+    }
+
+    // mode=rw: the engine must not make a new, empty file where none is.
+    const QString path = QDir::current().absoluteFilePath(m_fileName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    if (!db.open()) {
+        const QString message = sqlErrorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        return Failure{QStringLiteral("The question database %1 cannot be opened: %2").arg(describedLocation(), message)};
+    }
+
+    // Check everything before the first write, so a file that is no bank is left as it was.
+    if (const QString problem = checkSchema(); !problem.isEmpty()) {
+        db = QSqlDatabase(); // let go of the handle before the connection is removed
+        close();
+        return Failure{problem};
+    }
+
+    // A mark written is a mark kept.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return {};
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+Result<void> Database::exec(const QString &sql, const QVariantList &values)
+{
+    if (Result<void> opened = open(); !opened)
+        return opened;
+    QSqlQuery query(connection());
+    if (!query.prepare(sql))
+        return Failure{QStringLiteral("The question database %1 refused a statement: %2")
+                           .arg(describedLocation(), sqlErrorText(query.lastError()))};
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return changeFailure(query.lastError());
+    return {};
+}
+
+Result<void> Database::execInTransaction(const QList<Statement> &statementList)
+{
+    if (Result<void> opened = open(); !opened)
+        return opened;
+    QSqlDatabase db = connection();
+    if (!db.transaction())
+        return changeFailure(db.lastError());
+    for (const Statement &statement : statementList) {
+        if (Result<void> done = exec(statement.sql, statement.values); !done) {
+            db.rollback();
+            return done;
+        }
+    }
+    if (!db.commit()) {
+        const Failure failure = changeFailure(db.lastError());
+        db.rollback();
+        return failure;
+    }
+    return {};
+}
+
+Failure Database::changeFailure(const QSqlError &error) const
+{
+    return {QStringLiteral("The question database %1 could not be changed: %2").arg(describedLocation(), sqlErrorText(error))};
+}
+
+QString Database::checkFileHeader() const
+{
+    QFile file(QDir::current().absoluteFilePath(m_fileName));
+    if (!file.exists())
+        return QStringLiteral("The question database %1 was not found.").arg(describedLocation());
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The question database %1 cannot be read: %2").arg(describedLocation(), file.errorString());
+    const QByteArray head = file.read(32);
+    if (head.isEmpty())
+        return QStringLiteral("The question database %1 is empty.").arg(describedLocation());
+    if (head.startsWith(kSqliteMagic))
+        return {};
+    if (isAccessFile())
+        return QStringLiteral("The question database %1 is an Access (Jet) database; "
+                              "this program reads question banks in its own format.")
+            .arg(describedLocation());
+    return QStringLiteral("The file %1 is not a question database: it is damaged or of another kind.")
+        .arg(describedLocation());
+}
+
+QString Database::checkSchema() const
+{
+    const QSqlDatabase db = connection();
+    QSqlQuery catalogue(db);
+    if (!catalogue.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return QStringLiteral("The question database %1 cannot be read: %2")
+            .arg(describedLocation(), sqlErrorText(catalogue.lastError()));
+    const QStringList present = db.tables(QSql::Tables);
+
+    QStringList missing;
+    for (const bank::TableSchema &table : bank::requiredTables()) {
+        const auto found = std::find_if(present.begin(), present.end(), [&](const QString &name) {
+            return name.compare(table.name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == present.end()) {
+            missing.append(QStringLiteral("the table \"%1\"").arg(table.name));
+            continue;
+        }
+        const QSqlRecord record = db.record(*found);
+        for (const QString &column : table.columns) {
+            if (record.indexOf(column) < 0)
+                missing.append(QStringLiteral("the field %1 of the table \"%2\"").arg(column, table.name));
+        }
+    }
+    if (missing.isEmpty()) {
+        // A damaged file can carry a readable catalogue over unreadable pages.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM tblRandom")))
+            return QStringLiteral("The question database %1 cannot be read: %2")
+                .arg(describedLocation(), sqlErrorText(probe.lastError()));
+        return {};
+    }
+    return QStringLiteral("The question database %1 is not complete. Missing: %2.")
+        .arg(describedLocation(), missing.join(QStringLiteral("; ")));
+}
+
+bool Database::isAccessFile() const
+{
+    return jet::isAccessFile(QDir::current().absoluteFilePath(m_fileName));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QSqlError;
+
+// The one connection to the question bank. It opens the bank file by its bare
+// name in the current directory when first needed, checks that it is a bank of
+// this program before anything is written to it, and never creates a file.
+//
+// Failures say what is wrong and name the file and its folder; the windows
+// show them.
+class Database
+{
+public:
+    explicit Database(QString fileName = QString::fromLatin1("varnex09.mdb"));
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Asked when open() finds an Access (Jet) database in place of the bank,
+    // with the file's full path. It may convert the file into a bank at the
+    // same path: open() then goes on with the new bank. Otherwise open() fails
+    // with the handler's message (or its own when that is empty).
+    using AccessFileHandler = std::function<Result<void>(const QString &path)>;
+    void setAccessFileHandler(AccessFileHandler handler) { m_accessFileHandler = std::move(handler); }
+
+    // Opens and checks the bank unless it is open already.
+    Result<void> open();
+    bool isOpen() const;
+    void close();
+
+    QString fileName() const { return m_fileName; }
+    // "varnex09.mdb in the folder /x/y": how messages name the bank.
+    QString describedLocation() const;
+
+    QSqlDatabase connection() const;
+
+    // Runs one statement with bound values.
+    Result<void> exec(const QString &sql, const QVariantList &values = {});
+    // A statement with its bound values.
+    struct Statement {
+        Statement(QString text, QVariantList boundValues = {})
+            : sql(std::move(text))
+            , values(std::move(boundValues))
+        {
+        }
+        QString sql;
+        QVariantList values;
+    };
+    // Runs several statements as one transaction: all take effect or none.
+    Result<void> execInTransaction(const QList<Statement> &statements);
+
+private:
+    QString checkFileHeader() const;
+    QString checkSchema() const;
+    bool isAccessFile() const;
+    Failure changeFailure(const QSqlError &error) const;
+
+    QString m_fileName;
+    QString m_connectionName;
+    AccessFileHandler m_accessFileHandler;
+};

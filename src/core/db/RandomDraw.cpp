@@ -1,0 +1,77 @@
+#include "core/db/RandomDraw.h"
+
+#include "core/db/Database.h"
+#include "core/db/ExamTables.h"
+#include "core/db/SqlError.h"
+#include "core/db/Statements.h"
+
+#include <QList>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+Failure failed(const QString &text)
+{
+    return {text};
+}
+
+} // namespace
+
+Result<DrawnQuestions> drawRandomQuestions(Database &database, int exam, int questionCount, QRandomGenerator &random)
+{
+    const QString sheet = bank::answerSheetTable(exam);
+    if (sheet.isEmpty() || questionCount < 0)
+        return failed(QStringLiteral("There is no exam number %1.").arg(exam));
+    if (Result<void> opened = database.open(); !opened)
+        return Failure{opened.error()};
+
+    // Every question of the exam, whatever the gaps in its numbering; a draw
+    // over the list itself ends in questionCount steps.
+    QSqlQuery read(database.connection());
+    if (!read.exec(QStringLiteral("SELECT ID FROM %1 WHERE ID IS NOT NULL ORDER BY ID").arg(sheet)))
+        return failed(QStringLiteral("The questions of exam %1 could not be read from %2: %3")
+                          .arg(exam)
+                          .arg(database.describedLocation(), sqlErrorText(read.lastError())));
+    QList<qint64> ids;
+    while (read.next())
+        ids.append(read.value(0).toLongLong());
+    read.finish();
+
+    QSqlDatabase db = database.connection();
+    const auto rollbackWith = [&](const QString &what, const QSqlQuery &query) {
+        const QString message = sqlErrorText(query.lastError());
+        db.rollback();
+        return failed(QStringLiteral("%1 in %2: %3").arg(what, database.describedLocation(), message));
+    };
+    if (!db.transaction())
+        return failed(QStringLiteral("The question database %1 could not be changed: %2")
+                          .arg(database.describedLocation(), sqlErrorText(db.lastError())));
+    QSqlQuery write(db);
+    if (!write.exec(statements::resetMarksStatement(exam)))
+        return rollbackWith(QStringLiteral("The marks of exam %1 could not be cleared").arg(exam), write);
+    if (!write.exec(statements::clearDrawStatement()))
+        return rollbackWith(QStringLiteral("The last draw could not be cleared"), write);
+
+    const bool tooFew = ids.size() < questionCount;
+    if (!tooFew) {
+        write.prepare(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"));
+        // A partial shuffle: position k takes one of the IDs not yet drawn.
+        for (int k = 0; k < questionCount; ++k) {
+            const qsizetype pick = k + qsizetype(random.bounded(quint64(ids.size() - k)));
+            std::swap(ids[k], ids[pick]);
+            write.addBindValue(k + 1);
+            write.addBindValue(ids[k]);
+            if (!write.exec())
+                return rollbackWith(QStringLiteral("The draw could not be stored"), write);
+        }
+    }
+    if (!db.commit())
+        return failed(QStringLiteral("The question database %1 could not be changed: %2")
+                          .arg(database.describedLocation(), sqlErrorText(db.lastError())));
+    if (tooFew)
+        return DrawnQuestions{{}, true};
+    ids.resize(questionCount);
+    return DrawnQuestions{ids, false};
+}

@@ -1,0 +1,124 @@
+#include "core/db/Statements.h"
+
+#include "core/db/ExamTables.h"
+
+#include <QStringList>
+
+namespace statements {
+namespace {
+
+// The fields of the question record after ID, in table order.
+const char kQuestionFields[] =
+    "question, answer1, answer2, answer3, answer4, "
+    "correctanswer1, correctanswer2, correctanswer3, correctanswer4, "
+    "explanation, diagram1, question_type";
+
+// A row differs from its key when any of its four marks does. Only the
+// questions drawn for the exam count: a question never put to the candidate
+// keeps its marks clear and would otherwise count as answered wrongly.
+QString wrongAnswersFromClause(const QString &sheet, const QString &key)
+{
+    return QStringLiteral(" FROM %1 INNER JOIN %2 ON %1.ID = %2.ID"
+                          " INNER JOIN tblRandom ON tblRandom.ID = %1.ID"
+                          " WHERE ( %1.correctanswer1 <> %2.correctanswer1"
+                          " OR %1.correctanswer2 <> %2.correctanswer2"
+                          " OR %1.correctanswer3 <> %2.correctanswer3"
+                          " OR %1.correctanswer4 <> %2.correctanswer4)"
+                          " ORDER BY tblRandom.sl_no, tblRandom.rowid")
+        .arg(sheet, key);
+}
+
+} // namespace
+
+QString drawnQuestionsQuery(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    if (sheet.isEmpty())
+        return {};
+    QString fields;
+    for (const QString &field : QString::fromLatin1(kQuestionFields).split(QStringLiteral(", ")))
+        fields += QStringLiteral(", %1.%2").arg(sheet, field);
+    return QStringLiteral("SELECT tblRandom.ID AS [tblRandom.ID], %1.ID AS [%1.ID]%2"
+                          " FROM %1 INNER JOIN tblRandom ON tblRandom.ID = %1.ID"
+                          " ORDER BY tblRandom.sl_no, tblRandom.rowid")
+        .arg(sheet, fields);
+}
+
+QString questionKeyQuery(int n)
+{
+    const QString key = bank::answerKeyTable(n);
+    if (key.isEmpty())
+        return {};
+    return QStringLiteral("SELECT %1.* FROM %1 WHERE %1.ID = ?").arg(key);
+}
+
+QString wrongAnswersQuery(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    const QString key = bank::answerKeyTable(n);
+    if (sheet.isEmpty())
+        return {};
+    return QStringLiteral("SELECT %1.ID, %1.correctanswer1, %1.correctanswer2, %1.correctanswer3,"
+                          " %1.correctanswer4, %1.question, %1.answer1, %1.answer2, %1.answer3,"
+                          " %1.answer4, %1.explanation")
+               .arg(sheet)
+        + wrongAnswersFromClause(sheet, key);
+}
+
+QString wrongAnswerReviewQuery(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    const QString key = bank::answerKeyTable(n);
+    if (sheet.isEmpty())
+        return {};
+    QString columns = QStringLiteral("SELECT %1.ID AS ID").arg(sheet);
+    for (int k = 1; k <= 4; ++k)
+        columns += QStringLiteral(", %1.correctanswer%2 AS [%1.correctanswer%2]").arg(key).arg(k);
+    columns += QStringLiteral(", %1.question, %1.answer1, %1.answer2, %1.answer3, %1.answer4,"
+                              " %1.explanation, %1.diagram1")
+                   .arg(key);
+    for (int k = 1; k <= 4; ++k)
+        columns += QStringLiteral(", %1.correctanswer%2 AS [%1.correctanswer%2]").arg(sheet).arg(k);
+    return columns + wrongAnswersFromClause(sheet, key);
+}
+
+QString resetMarksStatement(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    if (sheet.isEmpty())
+        return {};
+    return QStringLiteral("UPDATE %1 SET correctanswer1 = 0, correctanswer2 = 0,"
+                          " correctanswer3 = 0, correctanswer4 = 0")
+        .arg(sheet);
+}
+
+QString clearDrawStatement()
+{
+    return QStringLiteral("DELETE FROM tblRandom");
+}
+
+QString clearShownAnswerStatement()
+{
+    return QStringLiteral("DELETE FROM showans");
+}
+
+QString appendShownAnswerStatement()
+{
+    return QStringLiteral("INSERT INTO showans (id) VALUES (?)");
+}
+
+QString answerKeyQuery(int n)
+{
+    const QString key = bank::answerKeyTable(n);
+    if (key.isEmpty())
+        return {};
+    return QStringLiteral("SELECT ID, %1 FROM %2 ORDER BY ID").arg(QString::fromLatin1(kQuestionFields), key);
+}
+
+QString testInformationQuery()
+{
+    return QStringLiteral("SELECT test_name, author_name, copyright_date, test_description,"
+                          " test_disclaimer, number_of_questions FROM [Test Information] ORDER BY rowid");
+}
+
+} // namespace statements

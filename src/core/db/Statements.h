@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// The statement catalogue: every statement the program runs on the bank, as
+// fixed SQL text chosen by the exam number n (1, 2 or 3). Table names come from
+// the fixed list of ExamTables; values are bound parameters, never spliced in.
+// A number that is no exam gives an empty text, which no source will run.
+//
+// Columns that two joined tables share are given dotted aliases
+// ("tblRandom.ID", "exam1.ID", "exam11.correctanswer1") so that a source
+// addresses them by those names; every other column keeps its bare field name.
+namespace statements {
+
+// The drawn questions of exam n, one row per tblRandom row, in the order of
+// the draw. Columns: "tblRandom.ID", "<sheet>.ID", then the other fields of the
+// answer-sheet row. Marks written back go to the answer-sheet table.
+QString drawnQuestionsQuery(int n);
+
+// The answer-key row of one question of exam n; binds the question's ID.
+QString questionKeyQuery(int n);
+
+// The drawn questions (those in tblRandom) whose answer-sheet marks differ
+// from the key in any of the four, in the order of the draw.
+QString wrongAnswersQuery(int n);
+
+// The same rows with the key's question, choices, explanation and exhibit, the
+// key's marks as "<key>.correctanswerK" and the candidate's as "<sheet>.correctanswerK".
+QString wrongAnswerReviewQuery(int n);
+
+// Sets all four marks of every answer-sheet row of exam n to No.
+QString resetMarksStatement(int n);
+
+// Empties tblRandom.
+QString clearDrawStatement();
+
+// Empties showans.
+QString clearShownAnswerStatement();
+
+// Appends the one showans row; binds the question ID.
+QString appendShownAnswerStatement();
+
+// The whole answer key of exam n in its stored order (the bank review).
+QString answerKeyQuery(int n);
+
+// The rows of "Test Information" in stored order; the first is used.
+QString testInformationQuery();
+
+} // namespace statements

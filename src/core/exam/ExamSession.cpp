@@ -1,0 +1,128 @@
+#include "core/exam/ExamSession.h"
+
+#include "core/db/DataSource.h"
+#include "core/db/Database.h"
+#include "core/db/ExamTables.h"
+#include "core/db/RandomDraw.h"
+#include "core/db/SqlError.h"
+#include "core/db/Statements.h"
+#include "core/exam/ExamRules.h"
+#include "core/exam/QuestionRules.h"
+#include "core/exam/TickClock.h"
+
+#include <QSqlQuery>
+
+ExamSession::ExamSession(Database &database, int exam, QString candidateName, QDateTime startedAt, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_exam(exam)
+    , m_candidateName(std::move(candidateName))
+    , m_startedAt(std::move(startedAt))
+    , m_questions(new DataSource(database, DataSource::Mode::Updatable, this))
+    , m_clock(new TickClock(TickClock::Kind::Countdown, qint64(kExamMinutes) * 60, this))
+{
+    const QString sheet = bank::answerSheetTable(exam);
+    m_questions->setWriteBack({sheet, sheet + QStringLiteral(".ID"),
+                               {QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"),
+                                QStringLiteral("correctanswer3"), QStringLiteral("correctanswer4")}});
+}
+
+ExamSession::~ExamSession() = default;
+
+Result<ExamSession::Start> ExamSession::start(QRandomGenerator &random)
+{
+    Result<DrawnQuestions> draw = drawRandomQuestions(m_database, m_exam, kExamQuestions, random);
+    if (!draw)
+        return Failure{draw.error()};
+    if (draw->tooFew)
+        return Start::TooFewQuestions;
+    m_drawnIds = draw->ids;
+    if (Result<void> opened = openQuestions(); !opened)
+        return Failure{opened.error()};
+    return Start::Started;
+}
+
+Result<void> ExamSession::openStoredDraw()
+{
+    if (Result<void> opened = m_database.open(); !opened)
+        return opened;
+    QSqlQuery read(m_database.connection());
+    if (!read.exec(QStringLiteral("SELECT ID FROM tblRandom ORDER BY sl_no, rowid")))
+        return Failure{QStringLiteral("The draw of exam %1 could not be read from %2: %3")
+                           .arg(m_exam)
+                           .arg(m_database.describedLocation(), sqlErrorText(read.lastError()))};
+    m_drawnIds.clear();
+    while (read.next())
+        m_drawnIds.append(read.value(0).toLongLong());
+    return openQuestions();
+}
+
+// A source that opens has said nothing; one that fails has reported why. A
+// drawn exam always has rows.
+Result<void> ExamSession::openQuestions()
+{
+    if (Result<void> opened = m_questions->setRecordSource(statements::drawnQuestionsQuery(m_exam)); !opened)
+        return opened;
+    if (!m_questions->hasCurrentRow())
+        return Failure{QStringLiteral("Exam %1 has no drawn questions in %2.").arg(m_exam).arg(m_database.describedLocation())};
+    return {};
+}
+
+int ExamSession::position() const
+{
+    return m_questions->position();
+}
+
+qint64 ExamSession::currentId() const
+{
+    return m_questions->field(QStringLiteral("tblRandom.ID")).toLongLong();
+}
+
+std::optional<QString> ExamSession::exhibit() const
+{
+    return questions::exhibitFile(m_questions->field(QStringLiteral("diagram1")));
+}
+
+Result<void> ExamSession::next()
+{
+    return m_questions->stepForward();
+}
+
+Result<void> ExamSession::previous()
+{
+    return m_questions->stepBack();
+}
+
+Result<qint64> ExamSession::recordShownAnswer()
+{
+    if (!m_questions->hasCurrentRow())
+        return Failure{QStringLiteral("No current record.")};
+    const qint64 id = currentId();
+    if (Result<void> written = m_database.execInTransaction(
+            {statements::clearShownAnswerStatement(), {statements::appendShownAnswerStatement(), {id}}});
+        !written)
+        return Failure{written.error()};
+    return id;
+}
+
+Result<void> ExamSession::finish()
+{
+    if (Result<void> written = m_questions->submit(); !written)
+        return written;
+    m_finished = true;
+    m_clock->stop();
+    return m_questions->close();
+}
+
+Result<int> ExamSession::countWrongAnswers() const
+{
+    DataSource wrong(m_database, DataSource::Mode::ReadOnly);
+    if (Result<void> opened = wrong.setRecordSource(statements::wrongAnswersQuery(m_exam)); !opened)
+        return Failure{opened.error()};
+    return wrong.rowCount();
+}
+
+Result<void> ExamSession::clearMarks()
+{
+    return m_database.exec(statements::resetMarksStatement(m_exam));
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class DataSource;
+class Database;
+class QRandomGenerator;
+class TickClock;
+
+// One timed exam, from its draw to the score sheet's Exit: the exam number,
+// the candidate, the drawn questions in the order drawn, the question on
+// screen, the countdown, and the marks, which are written to the exam's
+// answer-sheet table at every move (so a mark made is a mark kept).
+class ExamSession final : public QObject
+{
+    Q_OBJECT
+
+public:
+    ExamSession(Database &database, int exam, QString candidateName, QDateTime startedAt, QObject *parent = nullptr);
+    ~ExamSession() override;
+
+    enum class Start { Started, TooFewQuestions };
+    // Draws the questions (clearing marks left by an exam that never reached
+    // Exit) and opens the first. TooFewQuestions: the bank has fewer than an
+    // exam needs, and tblRandom is left empty.
+    Result<Start> start(QRandomGenerator &random);
+    // Opens the draw already stored in tblRandom, in its order, on its first question.
+    Result<void> openStoredDraw();
+
+    int exam() const { return m_exam; }
+    const QString &candidateName() const { return m_candidateName; }
+    const QDateTime &startedAt() const { return m_startedAt; }
+    const QList<qint64> &drawnIds() const { return m_drawnIds; }
+
+    // The question on screen: its fields and marks. A tick changes the marks,
+    // written at the next move; a write that fails is reported through the
+    // source's errorOccurred() and keeps the candidate on the question.
+    DataSource &questions() { return *m_questions; }
+    // Of the question on screen, counted from 0; its number is one more.
+    int position() const;
+    int questionNumber() const { return position() + 1; }
+    qint64 currentId() const;
+    // The exhibit picture of the question on screen; none when it has none.
+    std::optional<QString> exhibit() const;
+
+    // Writes the marks and moves one question on or back; at the last (first)
+    // question the candidate stays there. Fails when the marks cannot be written.
+    Result<void> next();
+    Result<void> previous();
+
+    // The question on screen becomes the one row of showans; gives its ID.
+    Result<qint64> recordShownAnswer();
+
+    // The countdown of the exam's minutes; it reports timeUp() at 00:00:00.
+    TickClock &clock() { return *m_clock; }
+
+    // Writes the last marks, stops the clock and lets go of the questions.
+    // The exam stays open when the marks cannot be written.
+    Result<void> finish();
+    bool isFinished() const { return m_finished; }
+
+    // The drawn questions answered wrongly: any mark differs from the key.
+    Result<int> countWrongAnswers() const;
+
+    // Clears the exam's marks in the answer sheet (the score sheet's Exit).
+    Result<void> clearMarks();
+
+private:
+    Result<void> openQuestions();
+
+    Database &m_database;
+    int m_exam;
+    QString m_candidateName;
+    QDateTime m_startedAt;
+    QList<qint64> m_drawnIds;
+    DataSource *m_questions;
+    TickClock *m_clock;
+    bool m_finished = false;
+};

@@ -1,0 +1,47 @@
+#include "gui/app/Application.h"
+
+#include "core/db/BankSchema.h"
+#include "gui/app/AccessBankOffer.h"
+#include "gui/app/MainWindow.h"
+#include "gui/exam/StartNotice.h"
+#include "gui/exam/TestInformationWindow.h"
+#include "gui/info/AboutBox.h"
+#include "gui/info/HelpPage.h"
+#include "gui/platform/Platform.h"
+#include "gui/review/ReviewWindow.h"
+
+Application::Application(Platform &platform)
+    : m_platform(platform)
+    , m_database(QString::fromLatin1(bank::kDatabaseFileName))
+    , m_flow(m_database, platform, m_windows)
+{
+    // Whichever window first needs the bank asks about an Access file found in its place.
+    m_database.setAccessFileHandler([this](const QString &path) { return offerAccessConversion(m_platform.prompts, path); });
+    registerWindows();
+}
+
+Application::~Application()
+{
+    m_windows.discardAll(); // windows go before the session and the bank connection they read
+}
+
+void Application::start()
+{
+    m_windows.show(WindowId::Main);
+}
+
+void Application::registerWindows()
+{
+    m_windows.registerWindow(WindowId::Main, [this] { return new MainWindow(m_platform, m_flow, m_windows); });
+    m_windows.registerWindow(WindowId::TestInformation,
+                             [this] { return new TestInformationWindow(m_database, m_platform, m_flow); });
+    m_windows.registerWindow(WindowId::StartNotice, [this] { return new StartNotice(m_flow); });
+    for (const HelpPageEntry &page : helpPages())
+        m_windows.registerWindow(page.id, [this, &page] { return new HelpPage(page, m_platform, m_windows); });
+    // The about box belongs to the main window: it stays over it and out of the task bar.
+    m_windows.registerWindow(WindowId::About,
+                             [this] { return new AboutBox(m_platform, m_windows, m_windows.find(WindowId::Main)); });
+    for (const ReviewWindowEntry &review : reviewWindows())
+        m_windows.registerWindow(review.id,
+                                 [this, &review] { return new ReviewWindow(review, m_database, m_platform, m_flow); });
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/db/Database.h"
+#include "gui/app/ExamFlow.h"
+#include "gui/app/WindowRegistry.h"
+
+struct Platform;
+
+// The composition root: it owns the bank connection, the window directory
+// and the road of an exam, and registers every window that is made without
+// arguments. The windows of an exam are made by the ExamFlow.
+class Application
+{
+public:
+    explicit Application(Platform &platform);
+    ~Application();
+
+    // Shows the main window; the program then runs on window events.
+    void start();
+
+    Database &database() { return m_database; }
+    WindowDirectory &windows() { return m_windows; }
+    ExamFlow &flow() { return m_flow; }
+
+private:
+    void registerWindows();
+
+    Platform &m_platform;
+    Database m_database;
+    WindowRegistry m_windows;
+    ExamFlow m_flow; // after the bank: its session is gone before the connection
+};

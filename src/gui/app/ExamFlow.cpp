@@ -1,0 +1,208 @@
+#include "gui/app/ExamFlow.h"
+
+#include "core/db/RandomDraw.h"
+#include "core/exam/ExamSession.h"
+#include "core/platform/Clock.h"
+#include "gui/exam/ExamWindow.h"
+#include "gui/exam/ExhibitViewer.h"
+#include "gui/exam/ShowAnswerWindow.h"
+#include "gui/platform/Platform.h"
+#include "gui/platform/Prompts.h"
+#include "gui/results/ScoreSheet.h"
+#include "gui/results/WrongAnswerWindow.h"
+
+#include <QRandomGenerator>
+#include <QWidget>
+
+WindowId reviewWindowId(int exam)
+{
+    static constexpr WindowId kReviews[] = {WindowId::Review1, WindowId::Review2, WindowId::Review3};
+    Q_ASSERT(exam >= 1 && exam <= 3);
+    return kReviews[exam - 1];
+}
+
+WindowId wrongAnswerWindowId(int exam)
+{
+    static constexpr WindowId kWrongAnswers[] = {WindowId::WrongAnswers1, WindowId::WrongAnswers2,
+                                                 WindowId::WrongAnswers3};
+    Q_ASSERT(exam >= 1 && exam <= 3);
+    return kWrongAnswers[exam - 1];
+}
+
+ExamFlow::ExamFlow(Database &database, Platform &platform, WindowDirectory &windows)
+    : m_database(database)
+    , m_platform(platform)
+    , m_windows(windows)
+{
+}
+
+ExamFlow::~ExamFlow() = default;
+
+void ExamFlow::beginExam(int exam, const QString &candidateName)
+{
+    m_pending = PendingStart{exam, candidateName};
+    m_windows.show(WindowId::TestInformation);
+}
+
+void ExamFlow::showStartNotice()
+{
+    showInstead(m_windows, WindowId::StartNotice, WindowId::TestInformation);
+}
+
+void ExamFlow::abandonStart()
+{
+    m_windows.close(WindowId::TestInformation);
+}
+
+void ExamFlow::cancelStart()
+{
+    m_windows.hide(WindowId::StartNotice);
+    m_windows.show(WindowId::Main);
+}
+
+// The questions are drawn before any exam window exists, so a draw that
+// fails leaves nothing of the exam behind: the message, then the main window.
+void ExamFlow::startExam()
+{
+    if (!m_pending)
+        return;
+    auto session = std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName,
+                                                 m_platform.clock.now());
+    QRandomGenerator random = QRandomGenerator::securelySeeded();
+    const Result<ExamSession::Start> started = session->start(random);
+    if (started && *started == ExamSession::Start::Started && runExam(std::move(session)))
+        return;
+    if (!started)
+        m_platform.prompts.message(m_windows.find(WindowId::StartNotice), started.error(), Prompts::Icon::Critical);
+    else if (*started == ExamSession::Start::TooFewQuestions)
+        m_platform.prompts.message(m_windows.find(WindowId::StartNotice), QString::fromLatin1(kDrawTooFewMessage),
+                                   Prompts::Icon::None);
+    m_windows.hide(WindowId::StartNotice);
+    m_windows.close(WindowId::TestInformation);
+    m_windows.show(WindowId::Main);
+}
+
+bool ExamFlow::runExam(std::unique_ptr<ExamSession> session)
+{
+    endSession();
+    m_session = std::move(session);
+    m_pending.reset();
+    ExamSession &running = *m_session;
+    if (!m_windows.showNew(WindowId::Exam, [&] { return new ExamWindow(running, m_platform, *this); })) {
+        endSession();
+        return false;
+    }
+    m_windows.hide(WindowId::TestInformation);
+    m_windows.hide(WindowId::Main);
+    m_windows.hide(WindowId::StartNotice);
+    return true;
+}
+
+// Every request builds the window afresh: one left hidden behind the exhibit
+// viewer holds an older question.
+void ExamFlow::showAnswer(qint64 questionId)
+{
+    if (!m_session)
+        return;
+    const int exam = m_session->exam();
+    if (m_windows.showNew(WindowId::ShowAnswer,
+                          [&] { return new ShowAnswerWindow(questionId, exam, m_database, m_platform, *this); }))
+        m_windows.hide(WindowId::Exam);
+}
+
+// The exam window comes back first, so the screen is never bare. Only an
+// existing one: a new exam window would need a new exam.
+void ExamFlow::returnFromAnswer()
+{
+    m_windows.show(m_windows.find(WindowId::Exam) ? WindowId::Exam : WindowId::Main);
+    m_windows.discard(WindowId::ShowAnswer);
+}
+
+// A picture that cannot be shown is named in a message, and the caller stays.
+void ExamFlow::showExhibit(const QString &file, WindowId caller, WindowId returnTo)
+{
+    if (m_windows.showNew(WindowId::ExhibitViewer,
+                          [&] { return new ExhibitViewer(file, returnTo, m_platform, *this); }))
+        m_windows.hide(caller);
+}
+
+void ExamFlow::returnFromExhibit(WindowId returnTo)
+{
+    m_windows.show(m_windows.find(returnTo) ? returnTo : WindowId::Main);
+    m_windows.discard(WindowId::ExhibitViewer);
+}
+
+// At a time-out the answer or an exhibit may be on screen: nothing of the
+// finished exam lingers.
+void ExamFlow::showScoreSheet()
+{
+    if (!m_session)
+        return;
+    m_windows.discard(WindowId::ShowAnswer);
+    m_windows.discard(WindowId::ExhibitViewer);
+    ExamSession &ended = *m_session;
+    if (!m_windows.showNew(WindowId::ScoreSheet, [&] { return new ScoreSheet(ended, m_platform, *this); }))
+        m_windows.show(WindowId::Main);
+    m_windows.close(WindowId::Exam);
+}
+
+// The wrong-answer window is made at the first View Answers and keeps its
+// question when the candidate goes back to the sheet and returns.
+void ExamFlow::viewWrongAnswers()
+{
+    if (!m_session)
+        return;
+    const WindowId id = wrongAnswerWindowId(m_session->exam());
+    if (m_windows.find(id)) {
+        showInstead(m_windows, id, WindowId::ScoreSheet);
+        return;
+    }
+    ExamSession &ended = *m_session;
+    const WrongAnswerDesign &design = wrongAnswerDesigns()[ended.exam() - 1];
+    if (m_windows.showNew(id, [&] { return new WrongAnswerWindow(design, ended, m_database, m_platform, *this); }))
+        m_windows.hide(WindowId::ScoreSheet);
+}
+
+void ExamFlow::backToScoreSheet()
+{
+    if (m_session)
+        showInstead(m_windows, WindowId::ScoreSheet, wrongAnswerWindowId(m_session->exam()));
+}
+
+bool ExamFlow::exitExam()
+{
+    if (m_session) {
+        if (const Result<void> cleared = m_session->clearMarks(); !cleared) {
+            m_platform.prompts.message(m_windows.find(WindowId::ScoreSheet),
+                                       cleared.error() + QStringLiteral("\n\nThe score sheet stays open; press Exit to try again."),
+                                       Prompts::Icon::Critical);
+            return false;
+        }
+    }
+    for (const WindowId id : {WindowId::Exam, WindowId::ScoreSheet, WindowId::WrongAnswers1, WindowId::WrongAnswers2,
+                              WindowId::WrongAnswers3, WindowId::ExhibitViewer})
+        m_windows.discard(id); // deleted later, so the sheet may discard itself here
+    endSession();
+    m_windows.show(WindowId::Main);
+    return true;
+}
+
+void ExamFlow::reviewExam(int exam)
+{
+    m_pending.reset(); // a start notice still on screen no longer starts an exam
+    if (m_windows.show(reviewWindowId(exam)))
+        m_windows.hide(WindowId::Main);
+}
+
+void ExamFlow::endReview(int exam)
+{
+    showInstead(m_windows, WindowId::Main, reviewWindowId(exam));
+}
+
+// The windows of the exam are deleted later: the session they were given
+// stays until the next one ends, or the program does.
+void ExamFlow::endSession()
+{
+    if (m_session)
+        m_ended = std::move(m_session);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "gui/app/WindowDirectory.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Database;
+class ExamSession;
+struct Platform;
+
+// The road of a timed exam through its windows, held in one place: the name
+// and the test information, the start notice, the exam window with its
+// show-answer window and exhibits, the score sheet, the wrong answers, and
+// Exit back to the main window; and the way into and out of the bank reviews.
+// It owns the exam session and hands it, or the question concerned, to each
+// window it opens. The windows ask it for the next step; none shows or hides
+// another window of the road itself.
+class ExamFlow
+{
+public:
+    ExamFlow(Database &database, Platform &platform, WindowDirectory &windows);
+    ~ExamFlow();
+
+    // The exam under way, from the start notice's OK to the score sheet's Exit.
+    ExamSession *session() const { return m_session.get(); }
+
+    // Exam menu: the candidate named, the test information comes next.
+    void beginExam(int exam, const QString &candidateName);
+    // Test information, Next: the start notice in its place.
+    void showStartNotice();
+    // Test information, a click on its header or a typed key: the start is abandoned.
+    void abandonStart();
+    // Start notice, Cancel: back to the main window; nothing is reset.
+    void cancelStart();
+    // Start notice, OK: draws the exam's questions and opens the exam window.
+    // Does nothing unless an exam was begun from the Exam menu since the last
+    // review was picked.
+    void startExam();
+    // Opens the exam window on a session whose questions are open, in place
+    // of the windows of the start.
+    bool runExam(std::unique_ptr<ExamSession> session);
+
+    // Exam window, Show Answer: the answer key of the question, in the exam
+    // window's place. Return brings the exam window back.
+    void showAnswer(qint64 questionId);
+    void returnFromAnswer();
+
+    // Any window's Exhibit button: the picture in the window's place. Return
+    // goes to returnTo when it exists, else to the main window.
+    void showExhibit(const QString &file, WindowId caller, WindowId returnTo);
+    void returnFromExhibit(WindowId returnTo);
+
+    // The exam has finished (End Exam or the time is up): the score sheet in
+    // the exam window's place, with nothing of the exam left on screen.
+    void showScoreSheet();
+    // Score sheet, View Answers, and back.
+    void viewWrongAnswers();
+    void backToScoreSheet();
+    // Score sheet, Exit: clears the exam's marks and ends its windows. False,
+    // with the sheet left open, when the marks cannot be cleared.
+    bool exitExam();
+
+    // Review menu: the exam's answer key in place of the main window; End back.
+    void reviewExam(int exam);
+    void endReview(int exam);
+
+private:
+    struct PendingStart {
+        int exam;
+        QString candidateName;
+    };
+
+    void endSession();
+
+    Database &m_database;
+    Platform &m_platform;
+    WindowDirectory &m_windows;
+    std::optional<PendingStart> m_pending;
+    std::unique_ptr<ExamSession> m_session;
+    std::unique_ptr<ExamSession> m_ended;
+};
+
+// The review window of exam 1, 2 or 3.
+WindowId reviewWindowId(int exam);
+// The wrong-answer window of exam 1, 2 or 3.
+WindowId wrongAnswerWindowId(int exam);

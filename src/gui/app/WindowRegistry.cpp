@@ -1,0 +1,96 @@
+#include "gui/app/WindowRegistry.h"
+
+WindowRegistry::~WindowRegistry()
+{
+    discardAll();
+}
+
+void WindowRegistry::registerWindow(WindowId id, Factory factory)
+{
+    m_entries[id].factory = std::move(factory);
+}
+
+bool WindowRegistry::show(WindowId id)
+{
+    auto entry = m_entries.find(id);
+    const bool known = entry != m_entries.end() && (entry->window || entry->factory);
+    Q_ASSERT_X(known, "WindowRegistry::show", "a window that is neither registered nor made by showNew");
+    if (!known)
+        return false;
+    if (!entry->window) {
+        entry->window = entry->factory();
+        entry->loaded = false;
+    }
+    return showEntry(id, *entry);
+}
+
+bool WindowRegistry::showNew(WindowId id, const Factory &make)
+{
+    discard(id);
+    Entry &entry = m_entries[id];
+    entry.window = make();
+    entry.loaded = false;
+    return showEntry(id, entry);
+}
+
+bool WindowRegistry::showEntry(WindowId id, Entry &entry)
+{
+    QWidget *window = entry.window;
+    if (!window)
+        return false;
+    if (!entry.loaded) {
+        entry.loaded = true;
+        auto *loadable = dynamic_cast<LoadableWindow *>(window);
+        if (loadable && !loadable->load()) {
+            discard(id);
+            return false;
+        }
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+void WindowRegistry::hide(WindowId id)
+{
+    if (QWidget *window = find(id))
+        window->hide();
+}
+
+void WindowRegistry::close(WindowId id)
+{
+    auto entry = m_entries.find(id);
+    if (entry == m_entries.end() || !entry->window)
+        return;
+    entry->loaded = false;
+    entry->window->hide();
+}
+
+void WindowRegistry::discard(WindowId id)
+{
+    auto entry = m_entries.find(id);
+    if (entry == m_entries.end() || !entry->window)
+        return;
+    QWidget *window = entry->window;
+    entry->window = nullptr;
+    entry->loaded = false;
+    window->hide();
+    window->deleteLater(); // the window may be the one whose handler asked for this
+}
+
+QWidget *WindowRegistry::find(WindowId id) const
+{
+    const auto entry = m_entries.constFind(id);
+    return entry == m_entries.constEnd() ? nullptr : entry->window.data();
+}
+
+void WindowRegistry::discardAll()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it.key() != WindowId::Main && it->window)
+            delete it->window.data();
+    }
+    if (auto main = m_entries.find(WindowId::Main); main != m_entries.end() && main->window)
+        delete main->window.data();
+}

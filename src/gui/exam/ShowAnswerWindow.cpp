@@ -1,0 +1,155 @@
+#include "gui/exam/ShowAnswerWindow.h"
+
+#include "gui/app/AppStyle.h"
+#include "gui/app/ExamFlow.h"
+#include "core/db/DataSource.h"
+#include "gui/app/BoundWidgets.h"
+#include "core/db/Statements.h"
+#include "core/exam/QuestionRules.h"
+#include "gui/exam/Exhibit.h"
+#include "gui/exam/QuestionTextBox.h"
+#include "core/exam/TickClock.h"
+#include "gui/exam/ClockDisplay.h"
+#include "gui/platform/Platform.h"
+#include "gui/platform/Prompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+ShowAnswerWindow::ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform, ExamFlow &flow)
+    : m_questionId(questionId)
+    , m_exam(exam)
+    , m_platform(platform)
+    , m_flow(flow)
+    , m_answer(new DataSource(database, DataSource::Mode::ReadOnly, this))
+    , m_shown(new BoundWidgets(*m_answer, this))
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Show Answer"));
+    setFont(appstyle::formFont());
+    appstyle::setColour(this, QPalette::Window, appstyle::kLightGrey);
+    appstyle::maximize(this);
+    buildControls();
+    connect(m_answer, &DataSource::errorOccurred, this, &ShowAnswerWindow::reportError);
+}
+
+// From the top: ID and clock; the question with the Exhibit button at its
+// right; the four choices with their key marks; the explanation; Return.
+void ShowAnswerWindow::buildControls()
+{
+    auto *idLabel = new QLabel(QStringLiteral("ID"), this);
+    idLabel->setObjectName(QStringLiteral("lblID"));
+    auto *id = new QLineEdit(this);
+    id->setObjectName(QStringLiteral("text2(1)"));
+    id->setAccessibleName(QStringLiteral("ID"));
+    id->setEnabled(false);
+    id->setMaximumWidth(90);
+    idLabel->setBuddy(id);
+    m_shown->bind(id, QStringLiteral("ID"));
+
+    m_clock = new TickClock(TickClock::Kind::Elapsed, 0, this);
+    QLabel *clock = clockDisplay(*m_clock, this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(idLabel);
+    top->addWidget(id);
+    top->addStretch();
+    top->addWidget(clock);
+
+    QTextEdit *question = questionTextBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
+    question->setFont(appstyle::courierFont());
+    m_shown->bind(question, QStringLiteral("question"));
+    auto *exhibit = new QPushButton(QStringLiteral("E x h i b i t"), this);
+    exhibit->setObjectName(QStringLiteral("Picture1"));
+    exhibit->setAccessibleName(QStringLiteral("Exhibit")); // read as a word, not letter by letter
+    exhibit->setAutoDefault(false);
+    connect(exhibit, &QPushButton::clicked, this, &ShowAnswerWindow::showExhibit);
+    auto *questionRow = new QHBoxLayout;
+    questionRow->addWidget(question, 1);
+    questionRow->addWidget(exhibit, 0, Qt::AlignTop);
+
+    // The key marks: whatever is clicked, a box shows the stored mark again,
+    // so this window never suggests a key other than the stored one.
+    auto *choices = new QGridLayout;
+    for (int n = 1; n <= 4; ++n) {
+        const QString field = QStringLiteral("correctanswer%1").arg(n);
+        auto *mark = new QCheckBox(this);
+        mark->setObjectName(QStringLiteral("Check%1").arg(n));
+        mark->setAccessibleName(QStringLiteral("Correct choice %1").arg(n));
+        m_shown->bind(mark, field);
+        QTextEdit *text = questionTextBox(this, QStringLiteral("text2(%1)").arg(n + 1), QStringLiteral("Answer %1").arg(n));
+        text->setFont(appstyle::courierFont());
+        m_shown->bind(text, QStringLiteral("answer%1").arg(n));
+        choices->addWidget(mark, n - 1, 0, Qt::AlignTop);
+        choices->addWidget(text, n - 1, 1);
+    }
+
+    auto *explanationLabel = new QLabel(QStringLiteral("Explanation"), this);
+    explanationLabel->setObjectName(QStringLiteral("Label1"));
+    QTextEdit *explanation = questionTextBox(this, QStringLiteral("Text3"), QStringLiteral("Explanation"));
+    m_shown->bind(explanation, QStringLiteral("explanation"));
+
+    auto *hint = new QLabel(QStringLiteral("Click \"Return\" to close this Window and resume test."), this);
+    hint->setObjectName(QStringLiteral("Label2"));
+    hint->setFont(appstyle::formFont(false, 12));
+    appstyle::setColour(hint, QPalette::WindowText, Qt::red);
+    auto *returnButton = new QPushButton(QStringLiteral("&Return"), this);
+    returnButton->setObjectName(QStringLiteral("cmdEnd"));
+    returnButton->setFont(appstyle::formFont(true, 12));
+    returnButton->setAutoDefault(false);
+    connect(returnButton, &QPushButton::clicked, this, &ShowAnswerWindow::returnToExam);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(hint);
+    bottom->addStretch();
+    bottom->addWidget(returnButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(questionRow, 3);
+    layout->addLayout(choices, 4);
+    layout->addWidget(explanationLabel);
+    layout->addWidget(explanation, 2);
+    layout->addLayout(bottom);
+}
+
+// Runs once per window object: the key row of the question and a clock from zero. A source that cannot open has said why; the window
+// still opens, empty, so that Return leads back to the exam.
+bool ShowAnswerWindow::load()
+{
+    m_clock->start();
+    // The one row is read whole, so no statement stays open on the bank
+    // while the window waits hidden behind the exhibit viewer.
+    if (m_answer->setRecordSource(statements::questionKeyQuery(m_exam), {m_questionId}))
+        m_answer->rowCount();
+    findChild<QWidget *>(QStringLiteral("text2(0)"))->setFocus(); // the question is read first
+    return true;
+}
+
+// The exhibit's Return goes on to the exam window.
+void ShowAnswerWindow::showExhibit()
+{
+    if (const std::optional<QString> file = questions::exhibitFile(m_answer->field(QStringLiteral("diagram1"))))
+        m_flow.showExhibit(*file, WindowId::ShowAnswer, WindowId::Exam);
+}
+
+void ShowAnswerWindow::returnToExam()
+{
+    m_flow.returnFromAnswer();
+}
+
+void ShowAnswerWindow::reportError(const QString &message)
+{
+    m_platform.prompts.message(this, message, Prompts::Icon::Critical);
+}
+
+void ShowAnswerWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore(); // Return hides and ends the window itself
+    returnToExam();
+}

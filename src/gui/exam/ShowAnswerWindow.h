@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gui/app/WindowDirectory.h"
+
+#include <QWidget>
+
+class BoundWidgets;
+class BoundWidgets;
+class DataSource;
+class Database;
+class ExamFlow;
+class TickClock;
+struct Platform;
+
+// Form5: the answer key of the question the exam window asked about, with
+// its explanation, its exhibit and a clock of the time spent here. It only shows the key: its source is read-only and the key-mark
+// boxes always show the stored marks. Return goes back to the exam window and
+// ends this window, so every opening is a fresh one.
+class ShowAnswerWindow final : public QWidget, public LoadableWindow
+{
+    Q_OBJECT
+
+public:
+    ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform, ExamFlow &flow);
+
+    bool load() override;
+
+    void showExhibit();
+    void returnToExam();
+
+protected:
+    // Closing by the frame is Return.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void reportError(const QString &message);
+
+    qint64 m_questionId;
+    int m_exam;
+    Platform &m_platform;
+    ExamFlow &m_flow;
+    DataSource *m_answer;
+    BoundWidgets *m_shown;
+    TickClock *m_clock = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "gui/app/WindowDirectory.h"
+
+#include <QWidget>
+
+class BoundWidgets;
+class DataSource;
+class Database;
+class ExamFlow;
+class QFrame;
+struct Platform;
+
+// frmSplash: the test's descriptive texts from the first row of
+// "Test Information", shown after the name prompt. Next goes on to the start
+// notice; a click on the header or any typed character abandons the start.
+class TestInformationWindow final : public QWidget, public LoadableWindow
+{
+    Q_OBJECT
+
+public:
+    TestInformationWindow(Database &database, Platform &platform, ExamFlow &flow);
+
+    bool load() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void next();
+    void abandon();
+
+    Platform &m_platform;
+    ExamFlow &m_flow;
+    DataSource *m_data;
+    BoundWidgets *m_shown;
+    QFrame *m_header;
+};

@@ -1,0 +1,8 @@
+#include "gui/platform/ProgramEnd.h"
+
+#include <QApplication>
+
+void QtProgramEnd::endNow()
+{
+    QApplication::exit(0);
+}

@@ -1,0 +1,217 @@
+#include "gui/results/ScoreSheet.h"
+
+#include "core/exam/ExamRules.h"
+#include "core/exam/ExamSession.h"
+#include "core/exam/Scoring.h"
+#include "gui/app/AppStyle.h"
+#include "gui/app/ExamFlow.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Platform.h"
+#include "gui/platform/Printer.h"
+#include "gui/platform/Prompts.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char kExamTitle[] = "Varnex(318-740) Practice Exam";
+
+// Every label of the sheet is a bordered grey box; a label that shows a value
+// says what the value is to a screen reader.
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QString &description = {})
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMargin(3);
+    appstyle::setColour(label, QPalette::Window, appstyle::kLightGrey);
+    if (!description.isEmpty())
+        label->setAccessibleDescription(description);
+    return label;
+}
+
+void paintDarkRed(QLabel *label)
+{
+    appstyle::setColour(label, QPalette::WindowText, appstyle::kDarkRed);
+}
+
+QPushButton *addButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumWidth(120);
+    return button;
+}
+
+// "5 March, 2026": English month names, whatever the computer's language.
+QString examDateText(const QDate &date)
+{
+    return QLocale(QLocale::English).toString(date, QStringLiteral("d MMMM, yyyy"));
+}
+
+// The time of day as the locale writes it with seconds: its long time format
+// without the time zone.
+QString timeOfDayText(const QTime &time)
+{
+    const QLocale locale;
+    QString format;
+    bool quoted = false;
+    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        format += c;
+    }
+    return locale.toString(time, format.trimmed());
+}
+
+} // namespace
+
+ScoreSheet::ScoreSheet(const ExamSession &session, Platform &platform, ExamFlow &flow)
+    : m_session(session)
+    , m_platform(platform)
+    , m_flow(flow)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Score Sheet"));
+    setFont(appstyle::formFont());
+    appstyle::setColour(this, QPalette::Window, appstyle::kFormGrey);
+    appstyle::maximize(this);
+    buildControls();
+}
+
+// Rows from top to bottom: heading; name; date and time; exam title; pass mark
+// and score; verdict; Print and View Answers; Exit.
+void ScoreSheet::buildControls()
+{
+    auto *panel = new QWidget(this);
+    panel->setMaximumWidth(720);
+    auto *grid = new QGridLayout(panel);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(10);
+
+    QLabel *heading = addLabel(panel, "lblScoreReport", QStringLiteral("Examination Score Report"));
+    QFont headingFont = appstyle::formFont(true);
+    headingFont.setUnderline(true);
+    headingFont.setPointSizeF(14);
+    heading->setFont(headingFont);
+    heading->setAlignment(Qt::AlignCenter);
+    grid->addWidget(heading, 0, 0, 1, 4);
+
+    grid->addWidget(addLabel(panel, "lblname", QStringLiteral("Name")), 1, 0);
+    m_candidateName = addLabel(panel, "lblCandName", QStringLiteral("CandidateName"), QStringLiteral("Candidate name"));
+    grid->addWidget(m_candidateName, 1, 1, 1, 3);
+
+    grid->addWidget(addLabel(panel, "lblDate", QStringLiteral("Date")), 2, 0);
+    m_examDate = addLabel(panel, "lblExamDate", QStringLiteral("ExamDate"), QStringLiteral("Exam date"));
+    grid->addWidget(m_examDate, 2, 1);
+    m_examTime = addLabel(panel, "lblExamTime", QStringLiteral("ExamTime"), QStringLiteral("Exam time"));
+    grid->addWidget(m_examTime, 2, 2, 1, 2);
+
+    grid->addWidget(addLabel(panel, "lblExamination", QStringLiteral("Examination:")), 3, 0);
+    m_examTitle = addLabel(panel, "lblExamTitle", QString(), QStringLiteral("Exam title"));
+    grid->addWidget(m_examTitle, 3, 1, 1, 3);
+
+    grid->addWidget(addLabel(panel, "lblPassingScore", QStringLiteral("Pass Score:")), 4, 0);
+    m_passScore = addLabel(panel, "lblPassScore", QStringLiteral("PassScore"), QStringLiteral("Pass score"));
+    paintDarkRed(m_passScore);
+    grid->addWidget(m_passScore, 4, 1);
+    grid->addWidget(addLabel(panel, "lblYourScore", QStringLiteral("Your Score:")), 4, 2);
+    m_scoreObtained = addLabel(panel, "lblScoreObtained", QStringLiteral("ScoreObtained"), QStringLiteral("Your score"));
+    paintDarkRed(m_scoreObtained);
+    grid->addWidget(m_scoreObtained, 4, 3);
+
+    m_verdict = addLabel(panel, "Label1", QStringLiteral("Label1"), QStringLiteral("Verdict"));
+    QFont verdictFont = appstyle::formFont(true);
+    verdictFont.setPointSizeF(12);
+    m_verdict->setFont(verdictFont);
+    m_verdict->setAlignment(Qt::AlignCenter);
+    paintDarkRed(m_verdict);
+    grid->addWidget(m_verdict, 5, 0, 1, 4);
+
+    auto *printRow = new QHBoxLayout;
+    QPushButton *printButton = addButton(panel, "cmdPrint", QStringLiteral("&Print"));
+    QPushButton *answersButton = addButton(panel, "CmdAnswers", QStringLiteral("&View Answers"));
+    printRow->addStretch();
+    printRow->addWidget(printButton);
+    printRow->addSpacing(24);
+    printRow->addWidget(answersButton);
+    printRow->addStretch();
+    grid->addLayout(printRow, 6, 0, 1, 4);
+
+    QPushButton *exitButton = addButton(panel, "CmdExit", QStringLiteral("&Exit "));
+    grid->addWidget(exitButton, 7, 0, 1, 4, Qt::AlignHCenter);
+
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    // The sheet stands centred, a little above the middle of the screen.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(panel, 6);
+    centred->addStretch(1);
+    auto *page = new QVBoxLayout(this);
+    page->addStretch(1);
+    page->addLayout(centred);
+    page->addStretch(2);
+
+    connect(printButton, &QPushButton::clicked, this, &ScoreSheet::print);
+    connect(answersButton, &QPushButton::clicked, this, &ScoreSheet::viewAnswers);
+    connect(exitButton, &QPushButton::clicked, this, &ScoreSheet::exitToMain);
+}
+
+// Runs once, when the exam ends: the moment shown is that of the end.
+// Returning from a wrong-answer window shows these texts again.
+bool ScoreSheet::load()
+{
+    const Result<int> wrong = m_session.countWrongAnswers();
+    if (!wrong)
+        m_platform.prompts.message(this, wrong.error(), Prompts::Icon::Critical);
+    const int score = wrong ? scoring::score(*wrong, kExamQuestions) : 0;
+    m_scoreObtained->setText(wrong ? scoring::pointsText(score) : QString());
+
+    m_candidateName->setText(m_session.candidateName());
+    const QDateTime ended = m_platform.clock.now();
+    m_examDate->setText(examDateText(ended.date()));
+    m_examTime->setText(timeOfDayText(ended.time()));
+
+    m_examTitle->setText(QString::fromLatin1(kExamTitle));
+    m_passScore->setText(scoring::pointsText(kPassScore));
+
+    // With no count there is no score to judge; the message said why.
+    m_verdict->setText(wrong ? scoring::verdictText(scoring::passed(score, kPassScore), m_session.exam()) : QString());
+    return true;
+}
+
+void ScoreSheet::print()
+{
+    QString error;
+    if (!m_platform.printer.printWindow(*this, error))
+        m_platform.prompts.message(this, QStringLiteral("The score sheet was not printed. %1").arg(error),
+                                   Prompts::Icon::Warning);
+}
+
+void ScoreSheet::viewAnswers()
+{
+    m_flow.viewWrongAnswers();
+}
+
+// Clears the exam's marks and ends the exam's windows, this one included.
+// When the marks cannot be cleared the sheet stays, so Exit can be tried again.
+bool ScoreSheet::exitToMain()
+{
+    return m_flow.exitExam();
+}
+
+void ScoreSheet::closeEvent(QCloseEvent *event)
+{
+    event->ignore(); // Exit hides the sheet itself, or keeps it when it fails
+    exitToMain();
+}

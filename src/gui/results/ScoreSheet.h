@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gui/app/WindowDirectory.h"
+
+#include <QWidget>
+
+class ExamFlow;
+class ExamSession;
+class QLabel;
+struct Platform;
+
+// Form3, the score sheet that closes a timed exam. Its load step, run once
+// when the exam ends, counts the session's questions answered wrongly and shows the candidate's name, the date and time the exam ended,
+// the exam title, the pass mark, the score and the verdict. It prints itself,
+// leads to the exam's wrong-answer window, and on Exit clears the exam's marks
+// and goes back to the main window.
+class ScoreSheet final : public QWidget, public LoadableWindow
+{
+    Q_OBJECT
+
+public:
+    ScoreSheet(const ExamSession &session, Platform &platform, ExamFlow &flow);
+
+    // Always true: the sheet stays on screen even when the count fails.
+    bool load() override;
+
+protected:
+    // Closing the sheet by its frame runs Exit.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+
+    void print();
+    void viewAnswers();
+    bool exitToMain();
+
+    const ExamSession &m_session;
+    Platform &m_platform;
+    ExamFlow &m_flow;
+
+    QLabel *m_candidateName = nullptr;
+    QLabel *m_examDate = nullptr;
+    QLabel *m_examTime = nullptr;
+    QLabel *m_examTitle = nullptr;
+    QLabel *m_passScore = nullptr;
+    QLabel *m_scoreObtained = nullptr;
+    QLabel *m_verdict = nullptr;
+};

@@ -1,0 +1,239 @@
+#include "gui/results/WrongAnswerWindow.h"
+
+#include "gui/app/AppStyle.h"
+#include "gui/app/ExamFlow.h"
+#include "core/db/DataSource.h"
+#include "gui/app/BoundWidgets.h"
+#include "core/db/ExamTables.h"
+#include "core/db/Statements.h"
+#include "core/exam/ExamSession.h"
+#include "core/exam/QuestionRules.h"
+#include "gui/exam/QuestionTextBox.h"
+#include "gui/platform/Platform.h"
+#include "gui/platform/Printer.h"
+#include "gui/platform/Prompts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr WrongAnswerDesign kDesigns[] = {
+    {1, WindowId::WrongAnswers1, "Form41", "Exam #1 wrong answers", "LblYourChoice", "Your Choice(s):", "Label2",
+     {"ChkYourChoice1", "ChkYourChoice2", "ChkYourChoice3", "ChkYourChoice4"}},
+    {2, WindowId::WrongAnswers2, "Form42", "Exam #2 wrong answers", "Label2", "Your Choice", "Label3",
+     {"ChkYourChoice1", "Check3", "Check2", "Check1"}},
+    {3, WindowId::WrongAnswers3, "Form43", "Exam #3 wrong answers", "Label2", "Your Choice", "Label3",
+     {"ChkYourChoice1", "Check1", "Check2", "Check3"}},
+};
+
+// The correct-choice boxes carry the same names in every window.
+constexpr const char *kCorrectBoxes[] = {"Chk1", "chk2", "ch3", "Ch4"};
+
+QLabel *heading(QWidget *parent, const char *name, const QString &text, const QColor &colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(appstyle::formFont(true));
+    appstyle::setColour(label, QPalette::WindowText, colour);
+    return label;
+}
+
+} // namespace
+
+std::span<const WrongAnswerDesign> wrongAnswerDesigns()
+{
+    return kDesigns;
+}
+
+WrongAnswerWindow::WrongAnswerWindow(const WrongAnswerDesign &design, const ExamSession &session, Database &database,
+                                     Platform &platform, ExamFlow &flow)
+    : m_design(design)
+    , m_session(session)
+    , m_platform(platform)
+    , m_flow(flow)
+    , m_answers(new DataSource(database, DataSource::Mode::ReadOnly, this))
+    , m_shown(new BoundWidgets(*m_answers, this))
+{
+    setObjectName(QString::fromLatin1(design.name));
+    setWindowTitle(QStringLiteral("Correct Answers"));
+    setFont(appstyle::formFont());
+    appstyle::setColour(this, QPalette::Window, appstyle::kLightGrey);
+    appstyle::maximize(this);
+    buildControls();
+    connect(m_answers, &DataSource::errorOccurred, this, &WrongAnswerWindow::reportError);
+}
+
+// A mark box that only shows: whatever clicks, keys or a screen reader do to
+// it, it shows the stored mark again at once.
+QAbstractButton *WrongAnswerWindow::markBox(const QString &name, const QString &accessibleName, const QString &field)
+{
+    auto *box = new QCheckBox(this);
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    m_shown->bind(box, field);
+    return box;
+}
+
+// From the top: the heading; the question with the Exhibit button beside it;
+// the column headings; one row per answer (correct choice, answer, your
+// choice); the explanation. The buttons stand in a column at the right.
+void WrongAnswerWindow::buildControls()
+{
+    const QString key = bank::answerKeyTable(m_design.exam);
+    const QString sheet = bank::answerSheetTable(m_design.exam);
+
+    auto *title = new QLabel(QStringLiteral("Correct Answers With Explanations"), this);
+    title->setObjectName(QStringLiteral("lblAnsEspl"));
+    QFont titleFont = appstyle::formFont(true);
+    titleFont.setPointSize(12);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+
+    QTextEdit *question = questionTextBox(this, QStringLiteral("Text1"), QStringLiteral("Question"));
+    question->setFont(appstyle::courierFont());
+    m_shown->bind(question, QStringLiteral("question"));
+    m_exhibit = new QPushButton(QStringLiteral("E x h i b i t"), this);
+    m_exhibit->setObjectName(QStringLiteral("Picture1"));
+    m_exhibit->setAccessibleName(QStringLiteral("Exhibit")); // read as a word, not letter by letter
+    m_exhibit->setAutoDefault(false);
+    connect(m_exhibit, &QPushButton::clicked, this, &WrongAnswerWindow::showExhibit);
+    auto *questionRow = new QHBoxLayout;
+    questionRow->addWidget(question, 1);
+    questionRow->addWidget(m_exhibit, 0, Qt::AlignTop);
+    grid->addLayout(questionRow, 0, 0, 1, 3);
+    grid->setRowStretch(0, 3);
+
+    grid->addWidget(heading(this, "LblCorrect", QStringLiteral("Correct Choice(s):"), QColor(0x00, 0x80, 0x00)), 1, 0);
+    grid->addWidget(heading(this, m_design.yourChoiceHeading, QString::fromLatin1(m_design.yourChoiceText), Qt::red), 1, 2);
+
+    for (int k = 1; k <= 4; ++k) {
+        const int row = k + 1;
+        QAbstractButton *correct = markBox(QString::fromLatin1(kCorrectBoxes[k - 1]), QStringLiteral("Correct choice %1").arg(k),
+                                           QStringLiteral("%1.correctanswer%2").arg(key).arg(k));
+        QTextEdit *answer = questionTextBox(this, QStringLiteral("Text%1").arg(k + 1), QStringLiteral("Answer %1").arg(k));
+        answer->setFont(appstyle::courierFont());
+        m_shown->bind(answer, QStringLiteral("answer%1").arg(k));
+        QAbstractButton *yours = markBox(QString::fromLatin1(m_design.yourChoiceBoxes[k - 1]),
+                                         QStringLiteral("Your choice %1").arg(k),
+                                         QStringLiteral("%1.correctanswer%2").arg(sheet).arg(k));
+        grid->addWidget(correct, row, 0, Qt::AlignTop | Qt::AlignHCenter);
+        grid->addWidget(answer, row, 1);
+        grid->addWidget(yours, row, 2, Qt::AlignTop | Qt::AlignHCenter);
+        grid->setRowStretch(row, 2);
+    }
+    grid->setColumnStretch(1, 1);
+
+    auto *explanationLabel = new QLabel(QStringLiteral("Explanation:"), this);
+    explanationLabel->setObjectName(QString::fromLatin1(m_design.explanationHeading));
+    explanationLabel->setFont(appstyle::formFont(true));
+    QTextEdit *explanation = questionTextBox(this, QStringLiteral("Text6"), QStringLiteral("Explanation"));
+    explanation->setFont(appstyle::courierFont());
+    explanation->setFont(appstyle::formFont());
+    m_shown->bind(explanation, QStringLiteral("explanation"));
+    grid->addWidget(explanationLabel, 6, 0, 1, 3);
+    grid->addWidget(explanation, 7, 0, 1, 3);
+    grid->setRowStretch(7, 3);
+
+    auto *buttons = new QVBoxLayout;
+    auto addButton = [this, buttons](const char *name, const QString &caption, void (WrongAnswerWindow::*handler)()) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        button->setMinimumWidth(140);
+        connect(button, &QPushButton::clicked, this, handler);
+        buttons->addWidget(button);
+    };
+    buttons->addStretch();
+    addButton("cmdPrevQ", QStringLiteral("&Previous Question"), &WrongAnswerWindow::previous);
+    addButton("cmdNextQ", QStringLiteral("&Next Question"), &WrongAnswerWindow::next);
+    addButton("cmdPrintQ", QStringLiteral("&Print Question"), &WrongAnswerWindow::printQuestion);
+    addButton("cmdScoreRep", QStringLiteral("&Score Report"), &WrongAnswerWindow::scoreReport);
+    buttons->addStretch();
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(grid, 1);
+    body->addSpacing(12);
+    body->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(body, 1);
+}
+
+// Runs once per window object, at the first View Answers after an exam. The
+// result holds at most the drawn questions, so it is read whole at once and
+// the bank's statement let go. With no wrong answers the window stays empty.
+bool WrongAnswerWindow::load()
+{
+    Q_ASSERT(m_session.exam() == m_design.exam);
+    setWindowTitle(QString::fromLatin1(m_design.caption));
+    findChild<QWidget *>(QStringLiteral("Text1"))->setFocus(); // the question is read first
+
+    if (!m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam))
+        || !m_answers->moveLast()) {
+        m_exhibit->hide(); // no question, so no exhibit
+        return true;
+    }
+    (void)m_answers->moveFirst(); // the first of the rows just read
+    showExhibitButton();
+    return true;
+}
+
+// Stays on the first question; without questions, does nothing.
+void WrongAnswerWindow::previous()
+{
+    if (m_answers->stepBack())
+        showExhibitButton();
+}
+
+// Stays on the last question; without questions, does nothing.
+void WrongAnswerWindow::next()
+{
+    if (m_answers->stepForward())
+        showExhibitButton();
+}
+
+void WrongAnswerWindow::printQuestion()
+{
+    QString error;
+    if (!m_platform.printer.printWindow(*this, error))
+        m_platform.prompts.message(this, QStringLiteral("The question was not printed. %1").arg(error),
+                                   Prompts::Icon::Warning);
+}
+
+// The score sheet comes back as it was left; this window keeps its question.
+void WrongAnswerWindow::scoreReport()
+{
+    m_flow.backToScoreSheet();
+}
+
+void WrongAnswerWindow::showExhibitButton()
+{
+    m_exhibit->setVisible(questions::exhibitFile(m_answers->field(QStringLiteral("diagram1"))).has_value());
+}
+
+void WrongAnswerWindow::showExhibit()
+{
+    if (const auto file = questions::exhibitFile(m_answers->field(QStringLiteral("diagram1"))))
+        m_flow.showExhibit(*file, m_design.id, m_design.id);
+}
+
+void WrongAnswerWindow::reportError(const QString &message)
+{
+    m_platform.prompts.message(this, message, Prompts::Icon::Critical);
+}
+
+void WrongAnswerWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore(); // Score Report hides the window itself
+    scoreReport();
+}

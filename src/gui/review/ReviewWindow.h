@@ -1,0 +1,74 @@
+#pragma once
+
+#include "gui/app/WindowDirectory.h"
+#include "gui/exam/AnswerLayout.h"
+
+#include <QWidget>
+
+#include <span>
+
+class BoundWidgets;
+class BoundWidgets;
+class Database;
+class ExamFlow;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ReviewSession;
+class TickClock;
+struct Platform;
+
+// What sets one review window apart from the other two.
+struct ReviewWindowEntry {
+    WindowId id;
+    int exam;                  // whose answer key is browsed
+    const char *name;          // the window: Form11 .. Form13
+    const char *caption;
+    const char *numberLabel;   // LblRec_Count11 .. LblRec_Count33
+};
+
+// The review windows of exams 1, 2 and 3, one per entry of the Review menu.
+std::span<const ReviewWindowEntry> reviewWindows();
+
+// Form11, Form12, Form13: the whole answer key of one exam, a question at a
+// time, with its correct marks, explanation, exhibit and a clock of the time
+// since the window first opened. It only shows the key: its source is
+// read-only and the mark boxes always show the stored key. End hides the
+// window on its first question; the window lives for the rest of the run, so
+// it keeps its clock and reopens where End left it.
+class ReviewWindow final : public QWidget, public LoadableWindow
+{
+    Q_OBJECT
+
+public:
+    ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform, ExamFlow &flow);
+
+    bool load() override;
+
+    void showExhibit();
+    void previous();
+    void next();
+    void end();
+
+protected:
+    // Closing by the frame is End.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void applyLayout();
+    void showQuestion();
+    void reportError(const QString &message);
+
+    const ReviewWindowEntry &m_entry;
+    Platform &m_platform;
+    ExamFlow &m_flow;
+    ReviewSession *m_review;
+    BoundWidgets *m_shown;
+    AnswerBoxes m_boxes;
+    QLineEdit *m_questionType = nullptr;
+    QLabel *m_questionNumberLabel = nullptr;
+    QPushButton *m_exhibit = nullptr;
+    TickClock *m_clock = nullptr;
+    bool m_layingOut = false;
+};

@@ -1,6 +1,0 @@
-#include "platform/Clock.h"
-
-QDateTime SystemClock::now() const
-{
-    return QDateTime::currentDateTime();
-}

@@ -1,8 +1,0 @@
-#include "platform/ProgramEnd.h"
-
-#include <QApplication>
-
-void QtProgramEnd::endNow()
-{
-    QApplication::exit(0);
-}
