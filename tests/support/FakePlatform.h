@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QTest>
 #include <QVariant>
 #include <QWidget>
 
@@ -124,13 +125,19 @@ struct FakePlatform {
     Platform platform{prompts, programEnd, printer, clock, launcher, registry};
 };
 
-// The named child of a window, or a test failure naming what is missing.
+// The named child of a window. A missing one fails the test, naming what is
+// missing, and ends the run: the next line would otherwise use a null pointer.
 template <typename T>
 T *child(QObject *parent, const QString &name)
 {
     T *found = parent ? parent->findChild<T *>(name) : nullptr;
-    if (!found)
-        qWarning("no child %s of type %s under %s", qPrintable(name), T::staticMetaObject.className(),
-                 parent ? qPrintable(parent->objectName()) : "(null)");
+    if (!found) {
+        const QByteArray what = QStringLiteral("no child %1 of type %2 under %3")
+                                    .arg(name, QString::fromLatin1(T::staticMetaObject.className()),
+                                         parent ? parent->objectName() : QStringLiteral("(no window)"))
+                                    .toLocal8Bit();
+        QTest::qFail(what.constData(), __FILE__, __LINE__);
+        qFatal("%s", what.constData());
+    }
     return found;
 }

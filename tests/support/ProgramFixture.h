@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exam/ExamSession.h"
 #include "gui/app/Application.h"
 #include "support/BankFixture.h"
 #include "support/FakePlatform.h"
@@ -22,19 +23,38 @@ struct ProgramFixture {
     QWidget *window(WindowId id) { return app.windows().find(id); }
     bool isVisible(WindowId id) { return window(id) && window(id)->isVisible(); }
 
+    // A named control of a window; a missing one fails the test.
+    template <typename T>
+    T *control(WindowId id, const QString &name)
+    {
+        return child<T>(window(id), name);
+    }
+
     // Clicks a named button of a window with the mouse.
     void click(WindowId id, const QString &button)
     {
-        QTest::mouseClick(child<QAbstractButton>(window(id), button), Qt::LeftButton);
+        QTest::mouseClick(control<QAbstractButton>(id, button), Qt::LeftButton);
     }
 
     // Starts exam n as a candidate does: its Exam menu entry, the name, Next, OK.
     void startExam(int exam, const QString &name = QStringLiteral("Ada"))
     {
         fakes.prompts.queueInput(name);
-        child<QAction>(window(WindowId::Main), QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
+        control<QAction>(WindowId::Main, QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
         click(WindowId::TestInformation, QStringLiteral("Command1"));
         click(WindowId::StartNotice, QStringLiteral("OKButton"));
+    }
+
+    // Runs exam n on the draw already stored in tblRandom and ends it with
+    // End Exam, as the candidate would: the score sheet is then on screen.
+    QWidget *endStoredExam(int exam, const QString &name = QStringLiteral("Ada Lovelace"))
+    {
+        auto session = std::make_unique<ExamSession>(app.database(), exam, name, fakes.clock.now());
+        if (const Result<void> opened = session->openStoredDraw(); !opened)
+            qFatal("the stored draw does not open: %s", qPrintable(opened.error()));
+        app.flow().runExam(std::move(session));
+        click(WindowId::Exam, QStringLiteral("cmdEndExam"));
+        return window(WindowId::ScoreSheet);
     }
 
     // Prompts that came without a scripted answer, as one text for a failure message.
