@@ -36,7 +36,8 @@ private slots:
     {
         BankFixture bank;
         Database db;
-        QVERIFY2(db.open(), qPrintable(db.errorText()));
+        const Result<void> opened = db.open();
+        QVERIFY2(opened, qPrintable(opened.error()));
         QVERIFY(db.isOpen());
         QVERIFY(db.exec(QStringLiteral("INSERT INTO tblRandom VALUES (?, ?)"), {1, 7}));
         QCOMPARE(bank.value(QStringLiteral("SELECT ID FROM tblRandom")).toInt(), 7);
@@ -64,7 +65,8 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("case"));
 
         Database db;
-        QVERIFY2(db.open(), qPrintable(db.errorText()));
+        const Result<void> opened = db.open();
+        QVERIFY2(opened, qPrintable(opened.error()));
     }
 
     void aBadFileGivesAMessageAndIsLeftAsItWas_data()
@@ -106,12 +108,13 @@ private slots:
         const QStringList filesBefore = QDir(bank.folder()).entryList(QDir::Files);
 
         Database db;
-        QVERIFY(!db.open());
+        const Result<void> opened = db.open();
+        QVERIFY(!opened);
         QVERIFY(!db.isOpen());
-        QVERIFY2(db.errorText().contains(expected), qPrintable(db.errorText()));
-        QVERIFY2(db.errorText().contains(QStringLiteral("varnex09.mdb in the folder ")
+        QVERIFY2(opened.error().contains(expected), qPrintable(opened.error()));
+        QVERIFY2(opened.error().contains(QStringLiteral("varnex09.mdb in the folder ")
                                          + QDir::toNativeSeparators(QDir(bank.folder()).absolutePath())),
-                 qPrintable(db.errorText()));
+                 qPrintable(opened.error()));
         QCOMPARE(contents(bank.bankPath()), before);
         QCOMPARE(QDir(bank.folder()).entryList(QDir::Files), filesBefore);
         // and a second try says the same, without having made anything
@@ -134,7 +137,8 @@ private slots:
             raw.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("late"));
-        QVERIFY2(db.open(), qPrintable(db.errorText()));
+        const Result<void> opened = db.open();
+        QVERIFY2(opened, qPrintable(opened.error()));
     }
 
     void aFailedStatementIsReportedWithTheEngineMessage()
@@ -142,10 +146,11 @@ private slots:
         BankFixture bank;
         bank.exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON tblRandom BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
         Database db;
-        QVERIFY(!db.execInTransaction({QStringLiteral("DELETE FROM showans"),
-                                       QStringLiteral("INSERT INTO showans (id) VALUES (4)"),
-                                       QStringLiteral("INSERT INTO tblRandom VALUES (1, 4)")}));
-        QVERIFY2(db.errorText().contains(QStringLiteral("disk is full")), qPrintable(db.errorText()));
+        const Result<void> done = db.execInTransaction({QStringLiteral("DELETE FROM showans"),
+                                                        QStringLiteral("INSERT INTO showans (id) VALUES (4)"),
+                                                        QStringLiteral("INSERT INTO tblRandom VALUES (1, 4)")});
+        QVERIFY(!done);
+        QVERIFY2(done.error().contains(QStringLiteral("disk is full")), qPrintable(done.error()));
         QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM showans")).toInt(), 0); // all or nothing
     }
 };

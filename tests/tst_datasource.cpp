@@ -3,6 +3,7 @@
 #include "core/db/DataSource.h"
 #include "core/db/Database.h"
 #include "core/db/Statements.h"
+#include "gui/app/BoundWidgets.h"
 #include "support/BankFixture.h"
 
 #include <QCheckBox>
@@ -67,6 +68,15 @@ private slots:
         QVERIFY(source.moveLast());
         QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 3);
         QCOMPARE(source.rowCount(), 3);
+
+        // A question window's steps stay on the last and the first row.
+        QVERIFY(source.stepForward());
+        QCOMPARE(source.position(), 2);
+        QVERIFY(source.stepBack());
+        QVERIFY(source.stepBack());
+        QVERIFY(source.stepBack());
+        QCOMPARE(source.position(), 0);
+        QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 1);
     }
 
     void everyMoveOnASetWithoutRowsFails()
@@ -75,14 +85,17 @@ private slots:
         Database db;
         DataSource source(db, DataSource::Mode::ReadOnly);
         QSignalSpy errors(&source, &DataSource::errorOccurred);
-        QVERIFY(source.setRecordSource(statements::shownAnswerQuery(1)));
+        QVERIFY(source.setRecordSource(statements::questionKeyQuery(1), {7}));
         QVERIFY(!source.hasCurrentRow());
         QCOMPARE(source.rowCount(), 0);
         QVERIFY(!source.moveFirst());
         QVERIFY(!source.moveLast());
         QVERIFY(!source.moveNext());
-        QVERIFY(!source.movePrevious());
-        QCOMPARE(source.errorText(), QStringLiteral("No current record."));
+        QVERIFY(!source.stepForward());
+        QVERIFY(!source.stepBack());
+        const Result<void> moved = source.movePrevious();
+        QVERIFY(!moved);
+        QCOMPARE(moved.error(), QStringLiteral("No current record."));
         QCOMPARE(errors.count(), 0); // no engine failure: nothing to report
     }
 
@@ -110,17 +123,18 @@ private slots:
         bank.addQuestion(1, {2, QStringLiteral("Second?"), {1, 4}, {}, QVariant(), QVariant()});
         Database db;
         DataSource source(db, DataSource::Mode::ReadOnly);
+        BoundWidgets shown(source);
         QLineEdit id;
         QTextEdit question;
         QLabel type;
         QCheckBox mark1, mark2;
         QRadioButton option4;
-        source.bind(&id, QStringLiteral("ID"));
-        source.bind(&question, QStringLiteral("question"));
-        source.bind(&type, QStringLiteral("question_type"));
-        source.bind(&mark1, QStringLiteral("correctanswer1"));
-        source.bind(&mark2, QStringLiteral("correctanswer2"));
-        source.bind(&option4, QStringLiteral("correctanswer4"));
+        shown.bind(&id, QStringLiteral("ID"));
+        shown.bind(&question, QStringLiteral("question"));
+        shown.bind(&type, QStringLiteral("question_type"));
+        shown.bind(&mark1, QStringLiteral("correctanswer1"));
+        shown.bind(&mark2, QStringLiteral("correctanswer2"));
+        shown.bind(&option4, QStringLiteral("correctanswer4"));
         QVERIFY(source.setRecordSource(QStringLiteral("exam11")));
         QCOMPARE(id.text(), QStringLiteral("1"));
         QCOMPARE(question.toPlainText(), QStringLiteral("First?"));
@@ -143,10 +157,11 @@ private slots:
         draw(bank, {12, 10, 11});
         Database db;
         DataSource source(db, DataSource::Mode::Updatable);
+        BoundWidgets shown(source);
         source.setWriteBack(marksOf(1));
         QCheckBox mark2, mark3;
-        source.bind(&mark2, QStringLiteral("correctanswer2"));
-        source.bind(&mark3, QStringLiteral("correctanswer3"));
+        shown.bind(&mark2, QStringLiteral("correctanswer2"));
+        shown.bind(&mark3, QStringLiteral("correctanswer3"));
         QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
         QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 12);
 
@@ -177,9 +192,10 @@ private slots:
         draw(bank, {1, 2});
         Database db;
         DataSource source(db, DataSource::Mode::Updatable);
+        BoundWidgets shown(source);
         source.setWriteBack(marksOf(2));
         QCheckBox mark4;
-        source.bind(&mark4, QStringLiteral("correctanswer4"));
+        shown.bind(&mark4, QStringLiteral("correctanswer4"));
         QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(2)));
         mark4.setChecked(true);
         QVERIFY(source.setField(QStringLiteral("correctanswer1"), 1));
@@ -195,10 +211,11 @@ private slots:
         bank.addQuestions(1, 1, 2);
         Database db;
         DataSource source(db, DataSource::Mode::ReadOnly);
+        BoundWidgets shown(source);
         source.setWriteBack(marksOf(1));
         QCheckBox mark1, mark2;
-        source.bind(&mark1, QStringLiteral("correctanswer1"));
-        source.bind(&mark2, QStringLiteral("correctanswer2"));
+        shown.bind(&mark1, QStringLiteral("correctanswer1"));
+        shown.bind(&mark2, QStringLiteral("correctanswer2"));
         QVERIFY(source.setRecordSource(QStringLiteral("exam11")));
         mark1.click();
         mark2.click();
@@ -221,10 +238,11 @@ private slots:
             "CREATE TRIGGER full BEFORE UPDATE ON exam1 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
         Database db;
         DataSource source(db, DataSource::Mode::Updatable);
+        BoundWidgets shown(source);
         source.setWriteBack(marksOf(1));
         QSignalSpy errors(&source, &DataSource::errorOccurred);
         QCheckBox mark1;
-        source.bind(&mark1, QStringLiteral("correctanswer1"));
+        shown.bind(&mark1, QStringLiteral("correctanswer1"));
         QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
         mark1.click();
 
@@ -253,8 +271,9 @@ private slots:
         QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
         QVERIFY(source.setField(QStringLiteral("correctanswer2"), 1));
         QVERIFY(db.exec(QStringLiteral("DELETE FROM exam1 WHERE ID = 1")));
-        QVERIFY(!source.submit());
-        QVERIFY2(source.errorText().contains(QStringLiteral("no longer")), qPrintable(source.errorText()));
+        const Result<void> written = source.submit();
+        QVERIFY(!written);
+        QVERIFY2(written.error().contains(QStringLiteral("no longer")), qPrintable(written.error()));
     }
 
     void aSourceThatCannotOpenReportsWhy_data()
@@ -277,9 +296,10 @@ private slots:
         Database db;
         DataSource data(db, DataSource::Mode::ReadOnly);
         QSignalSpy errors(&data, &DataSource::errorOccurred);
-        QVERIFY(!data.setRecordSource(source));
+        const Result<void> opened = data.setRecordSource(source);
+        QVERIFY(!opened);
         QCOMPARE(errors.count(), 1);
-        QVERIFY2(data.errorText().contains(expected), qPrintable(data.errorText()));
+        QVERIFY2(opened.error().contains(expected), qPrintable(opened.error()));
         QVERIFY(!data.hasCurrentRow());
         QVERIFY(!data.moveNext());
     }

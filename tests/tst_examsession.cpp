@@ -1,79 +1,228 @@
-#include "gui/app/SharedGlobals.h"
+// The exam session and the bank review below the windows: question numbers
+// that follow the position, marks written at every move, the countdown, the
+// exhibit rule, the results and the reset at Exit.
+#include "core/db/DataSource.h"
+#include "core/db/Database.h"
+#include "core/exam/ExamSession.h"
+#include "core/exam/QuestionRules.h"
+#include "core/exam/ReviewSession.h"
+#include "core/exam/TickClock.h"
+#include "support/BankFixture.h"
 
+#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
+namespace {
 
-class TestSharedGlobals : public QObject
+const QDateTime kStarted(QDate(2026, 3, 5), QTime(14, 7, 9));
+
+// Stores a draw in tblRandom in the order given.
+void storeDraw(BankFixture &bank, const QList<int> &ids)
+{
+    int slot = 0;
+    for (int id : ids)
+        bank.exec(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"), {++slot, id});
+}
+
+} // namespace
+
+class TestExamSession : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void everyValueStartsEmpty()
+    void aStartedExamOpensOnQuestionOneOfSixtyDrawn()
     {
-        const SharedGlobals globals;
-        QCOMPARE(globals.activeExam, 0);
-        QVERIFY(globals.candidateName.isEmpty());
-        QCOMPARE(globals.examMinutes, 0);
-        QCOMPARE(globals.passScore, 0);
-        QCOMPARE(globals.totalQuestions, 0);
-        QVERIFY(!globals.exhibitPath.has_value());
-        QCOMPARE(globals.wrongAnswerExam, 0);
-        QCOMPARE(globals.examQuestionNumber, 0);
-        QVERIFY(!globals.isTimedExam());
+        BankFixture bank;
+        bank.addQuestions(2, 1, 70);
+        bank.exec(QStringLiteral("UPDATE exam2 SET correctanswer3 = 1 WHERE ID = 70")); // left by an earlier exam
+        Database db;
+        ExamSession session(db, 2, QStringLiteral("Ada"), kStarted);
+        QRandomGenerator random(9);
+        const Result<ExamSession::Start> started = session.start(random);
+        QVERIFY2(started, qPrintable(started.error()));
+        QCOMPARE(*started, ExamSession::Start::Started);
+
+        QCOMPARE(session.drawnIds().size(), 60);
+        QCOMPARE(bank.value(QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no = 1")).toLongLong(), session.drawnIds().first());
+        QCOMPARE(session.currentId(), session.drawnIds().first());
+        QCOMPARE(session.questionNumber(), 1);
+        QCOMPARE(session.candidateName(), QStringLiteral("Ada"));
+        QCOMPARE(session.startedAt(), kStarted);
+        QCOMPARE(bank.marks(2, 70), QStringLiteral("0000"));
     }
 
-    void firstIncrementOfAnEmptyCounterGivesOne()
+    void tooFewQuestionsStartNothing()
     {
-        SharedGlobals globals;
-        ++globals.examQuestionNumber;
-        QCOMPARE(globals.examQuestionNumber, 1);
+        BankFixture bank;
+        bank.addQuestions(1, 1, 59);
+        Database db;
+        ExamSession session(db, 1, QString(), kStarted);
+        QRandomGenerator random(1);
+        const Result<ExamSession::Start> started = session.start(random);
+        QVERIFY(started);
+        QCOMPARE(*started, ExamSession::Start::TooFewQuestions);
+        QVERIFY(!session.questions().hasCurrentRow());
+        QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 0);
     }
 
-    void setExamMinutesStoresNinety()
+    void theQuestionNumberFollowsThePositionAndStopsAtTheEnds()
     {
-        SharedGlobals globals;
-        globals.setExamMinutes();
-        QCOMPARE(globals.examMinutes, 90);
+        BankFixture bank;
+        bank.addQuestions(1, 1, 3);
+        storeDraw(bank, {3, 1, 2});
+        Database db;
+        ExamSession session(db, 1, QString(), kStarted);
+        QVERIFY(session.openStoredDraw());
+        QCOMPARE(session.drawnIds(), QList<qint64>({3, 1, 2}));
+
+        const QList<std::pair<bool, int>> steps{{false, 1}, {true, 2}, {true, 3}, {true, 3}, {false, 2}, {false, 1}, {false, 1}};
+        const QList<qint64> idAt{3, 1, 2};
+        for (const auto &[forward, number] : steps) {
+            QVERIFY(forward ? session.next() : session.previous());
+            QCOMPARE(session.questionNumber(), number);
+            QCOMPARE(session.currentId(), idAt.at(number - 1));
+        }
     }
 
-    void timedExamOnlyForOneToThree_data()
+    void marksAreWrittenAtEveryMoveAndTheLastAtFinish()
     {
-        QTest::addColumn<int>("activeExam");
-        QTest::addColumn<bool>("timed");
-        QTest::newRow("empty") << 0 << false;
-        QTest::newRow("exam 1") << 1 << true;
-        QTest::newRow("exam 3") << 3 << true;
-        QTest::newRow("review 11") << 11 << false;
-        QTest::newRow("review 33") << 33 << false;
-    }
-    void timedExamOnlyForOneToThree()
-    {
-        QFETCH(int, activeExam);
-        QFETCH(bool, timed);
-        SharedGlobals globals;
-        globals.activeExam = activeExam;
-        QCOMPARE(globals.isTimedExam(), timed);
+        BankFixture bank;
+        bank.addQuestions(1, 1, 3);
+        storeDraw(bank, {2, 3});
+        Database db;
+        ExamSession session(db, 1, QString(), kStarted);
+        QVERIFY(session.openStoredDraw());
+
+        QVERIFY(session.questions().setField(QStringLiteral("correctanswer2"), 1));
+        QCOMPARE(bank.marks(1, 2), QStringLiteral("0000")); // the question is still on screen
+        QVERIFY(session.next());
+        QCOMPARE(bank.marks(1, 2), QStringLiteral("0100"));
+        QVERIFY(session.questions().setField(QStringLiteral("correctanswer1"), 1));
+        QVERIFY(session.finish());
+        QVERIFY(session.isFinished());
+        QCOMPARE(bank.marks(1, 3), QStringLiteral("1000"));
+
+        // Question 2 is wrong (key 1), 3 right; question 1 was never drawn and does not count.
+        const Result<int> wrong = session.countWrongAnswers();
+        QVERIFY2(wrong, qPrintable(wrong.error()));
+        QCOMPARE(*wrong, 1);
+
+        QVERIFY(session.clearMarks());
+        for (int id = 1; id <= 3; ++id)
+            QCOMPARE(bank.marks(1, id), QStringLiteral("0000"));
     }
 
-    void exhibitOnlyForANonEmptyFileName_data()
+    void marksThatCannotBeWrittenKeepTheExamOpen()
     {
-        QTest::addColumn<std::optional<QString>>("path");
+        BankFixture bank;
+        bank.addQuestions(1, 1, 2);
+        storeDraw(bank, {1, 2});
+        bank.exec(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON exam1 BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        Database db;
+        ExamSession session(db, 1, QString(), kStarted);
+        QVERIFY(session.openStoredDraw());
+        QSignalSpy reported(&session.questions(), &DataSource::errorOccurred);
+        QVERIFY(session.questions().setField(QStringLiteral("correctanswer4"), 1));
+        QVERIFY(!session.next());
+        QVERIFY(!session.finish());
+        QVERIFY(!session.isFinished());
+        QCOMPARE(session.questionNumber(), 1);
+        QCOMPARE(reported.count(), 2);
+        QVERIFY(session.clock().secondsLeft() > 0);
+    }
+
+    void theShownAnswerIsTheQuestionOnScreen()
+    {
+        BankFixture bank;
+        bank.addQuestions(3, 1, 2);
+        storeDraw(bank, {2, 1});
+        Database db;
+        ExamSession session(db, 3, QString(), kStarted);
+        QVERIFY(session.openStoredDraw());
+        QVERIFY(session.next());
+        const Result<qint64> shown = session.recordShownAnswer();
+        QVERIFY(shown);
+        QCOMPARE(*shown, 1);
+        QCOMPARE(bank.column(QStringLiteral("SELECT id FROM showans")), QVariantList({1}));
+    }
+
+    void theCountdownRunsNinetyMinutes()
+    {
+        BankFixture bank;
+        Database db;
+        ExamSession session(db, 1, QString(), kStarted);
+        TickClock &clock = session.clock();
+        QSignalSpy shown(&clock, &TickClock::ticked);
+        QSignalSpy timeUp(&clock, &TickClock::timeUp);
+        QCOMPARE(clock.secondsLeft(), 5400);
+        clock.start();
+        for (int tick = 0; tick < 5399; ++tick)
+            clock.tick();
+        QCOMPARE(shown.last().first().toLongLong(), 1);
+        QCOMPARE(timeUp.count(), 0);
+        clock.tick();
+        QCOMPARE(shown.last().first().toLongLong(), 0);
+        QCOMPARE(timeUp.count(), 1);
+        QVERIFY(!clock.isRunning());
+    }
+
+    void onlyANonEmptyFileNameIsAnExhibit_data()
+    {
+        QTest::addColumn<QVariant>("diagram");
         QTest::addColumn<bool>("exhibit");
-        QTest::newRow("Empty or Null") << std::optional<QString>() << false;
-        QTest::newRow("empty text") << std::optional<QString>(QString()) << false;
-        QTest::newRow("a blank") << std::optional<QString>(QStringLiteral(" ")) << true;
-        QTest::newRow("file name") << std::optional<QString>(QStringLiteral("e1.png")) << true;
+        QTest::newRow("Null") << QVariant() << false;
+        QTest::newRow("empty text") << QVariant(QString()) << false;
+        QTest::newRow("a blank") << QVariant(QStringLiteral(" ")) << true;
+        QTest::newRow("file name") << QVariant(QStringLiteral("e1.png")) << true;
     }
-    void exhibitOnlyForANonEmptyFileName()
+    void onlyANonEmptyFileNameIsAnExhibit()
     {
-        QFETCH(std::optional<QString>, path);
+        QFETCH(QVariant, diagram);
         QFETCH(bool, exhibit);
-        SharedGlobals globals;
-        globals.exhibitPath = path;
-        QCOMPARE(globals.hasExhibit(), exhibit);
+        BankFixture bank;
+        bank.addQuestion(1, {1, {}, {1}, {}, diagram});
+        storeDraw(bank, {1});
+        Database db;
+        ExamSession session(db, 1, QString(), kStarted);
+        QVERIFY(session.openStoredDraw());
+        QCOMPARE(session.exhibit().has_value(), exhibit);
+        if (exhibit)
+            QCOMPARE(*session.exhibit(), diagram.toString());
+        QCOMPARE(questions::exhibitFile(diagram).has_value(), exhibit);
+    }
+
+    void aReviewStepsThroughTheKeyFromQuestionOne()
+    {
+        BankFixture bank;
+        bank.addQuestions(2, 5, 3);
+        Database db;
+        ReviewSession review(db, 2);
+        QVERIFY(review.open());
+        QCOMPARE(review.questionNumber(), 1);
+        QVERIFY(review.previous());
+        QCOMPARE(review.questionNumber(), 1);
+        QVERIFY(review.next());
+        QVERIFY(review.next());
+        QVERIFY(review.next());
+        QCOMPARE(review.questionNumber(), 3);
+        QCOMPARE(review.key().field(QStringLiteral("ID")).toInt(), 7);
+        QVERIFY(review.first());
+        QCOMPARE(review.questionNumber(), 1);
+    }
+
+    void aReviewOfAnEmptyKeyShowsQuestionOneAndMovesNowhere()
+    {
+        BankFixture bank;
+        Database db;
+        ReviewSession review(db, 3);
+        QVERIFY(review.open());
+        QCOMPARE(review.questionNumber(), 1);
+        QVERIFY(!review.next());
+        QVERIFY(!review.exhibit());
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedGlobals)
-#include "tst_sharedglobals.moc"
+QTEST_GUILESS_MAIN(TestExamSession)
+#include "tst_examsession.moc"

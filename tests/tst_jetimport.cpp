@@ -318,7 +318,7 @@ private slots:
         QVERIFY2(shown[1].text.contains("cannot be used as it is"), qPrintable(shown[1].text));
         QCOMPARE(digest(bank), original);
         QCOMPARE(entries(program.bank.folder()), before);
-        QCOMPARE(program.app.database().errorKind(), Database::ErrorKind::AccessFile);
+        QVERIFY(!program.app.database().isOpen());
         QVERIFY(program.unexpectedPrompts().isEmpty());
     }
 };

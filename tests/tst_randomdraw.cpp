@@ -48,10 +48,14 @@ private slots:
             bank.addQuestion(2, {id, {}, {1}});
         Database db;
         QRandomGenerator random(7);
-        const DrawResult result = drawRandomQuestions(db, 2, wanted, random);
-        QCOMPARE(result.outcome, DrawResult::Outcome::Drawn);
+        const Result<DrawnQuestions> result = drawRandomQuestions(db, 2, wanted, random);
+        QVERIFY2(result, qPrintable(result.error()));
+        QVERIFY(!result->tooFew);
 
         const QList<int> drawn = drawnIds(bank);
+        QCOMPARE(result->ids.size(), drawn.size()); // handed back in the order stored
+        for (int k = 0; k < drawn.size(); ++k)
+            QCOMPARE(result->ids.at(k), qint64(drawn.at(k)));
         QCOMPARE(drawn.size(), wanted);
         QCOMPARE(QSet<int>(drawn.begin(), drawn.end()).size(), wanted);
         for (int id : drawn)
@@ -79,9 +83,10 @@ private slots:
         bank.exec(QStringLiteral("INSERT INTO tblRandom VALUES (1, 99)")); // an earlier draw
         Database db;
         QRandomGenerator random(1);
-        const DrawResult result = drawRandomQuestions(db, 1, 60, random);
-        QCOMPARE(result.outcome, DrawResult::Outcome::TooFew);
-        QCOMPARE(result.errorText, QStringLiteral("Request is greated than the total number of records."));
+        const Result<DrawnQuestions> result = drawRandomQuestions(db, 1, 60, random);
+        QVERIFY2(result, qPrintable(result.error()));
+        QVERIFY(result->tooFew);
+        QVERIFY(result->ids.isEmpty());
         QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 0);
     }
 
@@ -94,7 +99,7 @@ private slots:
         }
         Database db;
         QRandomGenerator random(3);
-        QCOMPARE(drawRandomQuestions(db, 1, 3, random).outcome, DrawResult::Outcome::Drawn);
+        QVERIFY(drawRandomQuestions(db, 1, 3, random));
         for (int id = 1; id <= 3; ++id) {
             QCOMPARE(bank.marks(1, id), QStringLiteral("0000"));
             QCOMPARE(bank.marks(3, id), QStringLiteral("0001"));
@@ -110,7 +115,7 @@ private slots:
         QRandomGenerator random(11);
         QHash<int, int> firsts;
         for (int run = 0; run < 800; ++run) {
-            QCOMPARE(drawRandomQuestions(db, 3, 1, random).outcome, DrawResult::Outcome::Drawn);
+            QVERIFY(drawRandomQuestions(db, 3, 1, random));
             ++firsts[bank.value(QStringLiteral("SELECT ID FROM tblRandom")).toInt()];
         }
         for (int id = 10; id < 14; ++id)
@@ -127,9 +132,9 @@ private slots:
                                  " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
         Database db;
         QRandomGenerator random(5);
-        const DrawResult result = drawRandomQuestions(db, 1, 60, random);
-        QCOMPARE(result.outcome, DrawResult::Outcome::Failed);
-        QVERIFY2(result.errorText.contains(QStringLiteral("disk is full")), qPrintable(result.errorText));
+        const Result<DrawnQuestions> result = drawRandomQuestions(db, 1, 60, random);
+        QVERIFY(!result);
+        QVERIFY2(result.error().contains(QStringLiteral("disk is full")), qPrintable(result.error()));
         QCOMPARE(drawnIds(bank), QList<int>{42});
         QCOMPARE(bank.marks(1, 5), QStringLiteral("0100"));
     }

@@ -11,20 +11,23 @@
 namespace {
 
 // Every row of a query, each row as the values of the named columns joined by '|'.
-QStringList rows(Database &db, const QString &sql, const QStringList &columns)
+QStringList rows(Database &db, const QString &sql, const QStringList &columns, const QVariantList &values = {})
 {
     QSqlQuery query(db.connection());
-    if (!query.exec(sql))
+    bool ran = query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!ran || !query.exec())
         return {QStringLiteral("error: ") + query.lastError().text()};
     QStringList result;
     while (query.next()) {
-        QStringList values;
+        QStringList fields;
         for (const QString &column : columns) {
             const int index = query.record().indexOf(column);
-            values.append(index < 0 ? QStringLiteral("?") : query.value(index).isNull() ? QStringLiteral("NULL")
+            fields.append(index < 0 ? QStringLiteral("?") : query.value(index).isNull() ? QStringLiteral("NULL")
                                                                                          : query.value(index).toString());
         }
-        result.append(values.join(QLatin1Char('|')));
+        result.append(fields.join(QLatin1Char('|')));
     }
     return result;
 }
@@ -40,7 +43,7 @@ private slots:
     {
         for (int n : {0, 4, 11, -1}) {
             QVERIFY(statements::drawnQuestionsQuery(n).isEmpty());
-            QVERIFY(statements::shownAnswerQuery(n).isEmpty());
+            QVERIFY(statements::questionKeyQuery(n).isEmpty());
             QVERIFY(statements::wrongAnswersQuery(n).isEmpty());
             QVERIFY(statements::wrongAnswerReviewQuery(n).isEmpty());
             QVERIFY(statements::resetMarksStatement(n).isEmpty());
@@ -63,22 +66,31 @@ private slots:
                               "204|204|Question 204|single_answer"}));
     }
 
-    void shownAnswerIsTheKeyRowNamedInShowans()
+    void questionKeyIsTheKeyRowOfTheQuestion()
     {
         BankFixture bank;
         bank.addQuestion(3, {301, {}, {2, 4}, {1}});
         bank.addQuestion(3, {302, {}, {3}});
+        bank.addQuestion(2, {303, {}, {1}});
         Database db;
         QVERIFY(db.open());
-        QCOMPARE(rows(db, statements::shownAnswerQuery(3), {"ID"}), QStringList());
-        QVERIFY(db.exec(statements::appendShownAnswerStatement(), {301}));
         // the key's marks, not the candidate's
-        QCOMPARE(rows(db, statements::shownAnswerQuery(3),
-                      {"ID", "correctanswer1", "correctanswer2", "correctanswer3", "correctanswer4"}),
+        QCOMPARE(rows(db, statements::questionKeyQuery(3),
+                      {"ID", "correctanswer1", "correctanswer2", "correctanswer3", "correctanswer4"}, {301}),
                  QStringList({"301|0|1|0|1"}));
+        QCOMPARE(rows(db, statements::questionKeyQuery(3), {"ID"}, {302}), QStringList({"302"}));
+        QCOMPARE(rows(db, statements::questionKeyQuery(3), {"ID"}, {303}), QStringList()); // another exam's
+    }
+
+    void theShownAnswerRowIsReplacedWhole()
+    {
+        BankFixture bank;
+        Database db;
+        QVERIFY(db.open());
+        QVERIFY(db.exec(statements::appendShownAnswerStatement(), {301}));
         QVERIFY(db.exec(statements::clearShownAnswerStatement()));
         QVERIFY(db.exec(statements::appendShownAnswerStatement(), {302}));
-        QCOMPARE(rows(db, statements::shownAnswerQuery(3), {"ID"}), QStringList({"302"}));
+        QCOMPARE(rows(db, QStringLiteral("SELECT id FROM showans"), {"id"}), QStringList({"302"}));
     }
 
     void wrongAnswersAreRowsWithAnyMarkUnlikeTheKey_data()
