@@ -120,8 +120,8 @@ int main(int argc, char *argv[])
         Database first;
         QElapsedTimer opening;
         opening.start();
-        if (!first.open())
-            qFatal("the bank does not open: %s", qPrintable(first.errorText()));
+        if (const Result<void> opened = first.open(); !opened)
+            qFatal("the bank does not open: %s", qPrintable(opened.error()));
         std::printf("first opening of the new bank file (flush, WAL): %.0f ms, once per bank\n",
                     double(opening.nsecsElapsed()) / 1e6);
     }
