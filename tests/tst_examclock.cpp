@@ -1,6 +1,8 @@
 // The clocks: the exam window's countdown with its pause and time-out, and the
 // elapsed clock of the other windows.
-#include "gui/exam/TickClock.h"
+#include "core/exam/ExamSession.h"
+#include "core/exam/TickClock.h"
+#include "gui/exam/ClockDisplay.h"
 #include "support/ProgramFixture.h"
 
 #include <QCheckBox>
@@ -19,15 +21,15 @@ class TestExamClock : public QObject
 private:
     std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *exam() { return m_program->window(WindowId::Exam); }
-    TickClock *clock() { return exam()->findChild<TickClock *>(); }
-    QString clockText() { return child<QLabel>(exam(), QStringLiteral("lblClock"))->text(); }
-    QTimer *timer() { return child<QTimer>(exam(), QStringLiteral("Timer1")); }
-    QPushButton *pauseLabel() { return child<QPushButton>(exam(), QStringLiteral("LblPause")); }
+    // The countdown belongs to the exam under way, not to its window.
+    TickClock &clock() { return m_program->app.flow().session()->clock(); }
+    QString clockText() { return m_program->control<QLabel>(WindowId::Exam, QStringLiteral("lblClock"))->text(); }
+    QTimer *timer() { return child<QTimer>(&clock(), QStringLiteral("Timer1")); }
+    QPushButton *pauseLabel() { return m_program->control<QPushButton>(WindowId::Exam, QStringLiteral("LblPause")); }
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i)
-            clock()->tick();
+            clock().tick();
     }
 
     void startExam()
@@ -35,6 +37,7 @@ private:
         m_program->bank.addQuestions(1, 1, 60);
         m_program->startExam(1);
         QVERIFY(m_program->isVisible(WindowId::Exam));
+        QVERIFY(m_program->app.flow().session());
     }
 
 private slots:
@@ -54,7 +57,7 @@ private slots:
         QTest::newRow("first tick of an exam") << qint64(5399) << QStringLiteral("01:29:59");
         QTest::newRow("an hour") << qint64(3600) << QStringLiteral("01:00:00");
         QTest::newRow("just under") << qint64(3599) << QStringLiteral("00:59:59");
-        QTest::newRow("past a 16-bit counter") << qint64(32768) << QStringLiteral("09:06:08");
+        QTest::newRow("past nine hours") << qint64(32768) << QStringLiteral("09:06:08");
         QTest::newRow("more than 99 hours") << qint64(360000) << QStringLiteral("100:00:00");
     }
     void theDisplayIsHoursMinutesSeconds()
@@ -71,11 +74,13 @@ private slots:
         QCOMPARE(timer()->interval(), 1000);
         QCOMPARE(timer()->timerType(), Qt::PreciseTimer);
         QVERIFY(timer()->isActive());
-        QCOMPARE(child<QLabel>(exam(), QStringLiteral("lblClock"))->accessibleDescription(), QStringLiteral("Time left"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::Exam, QStringLiteral("lblClock"))->accessibleDescription(),
+                 QStringLiteral("Time left"));
 
+        QCOMPARE(clock().secondsLeft(), qint64(90 * 60));
         ticks(1);
         QCOMPARE(clockText(), QStringLiteral("01:29:59"));
-        QCOMPARE(m_program->app.globals().examMinutes, 90);
+        QCOMPARE(clock().secondsLeft(), qint64(90 * 60 - 1));
         ticks(1799);
         QCOMPARE(clockText(), QStringLiteral("01:00:00"));
         ticks(1);
@@ -93,22 +98,23 @@ private slots:
         startExam();
         ticks(5399);
         QVERIFY(m_program->isVisible(WindowId::Exam));
-        const int id = child<QLineEdit>(exam(), QStringLiteral("Text1"))->text().toInt();
-        child<QRadioButton>(exam(), QStringLiteral("Option1"))->click(); // the key of every question here
+        const int id = m_program->control<QLineEdit>(WindowId::Exam, QStringLiteral("Text1"))->text().toInt();
+        // Choice 1 is the key of every question here.
+        m_program->control<QRadioButton>(WindowId::Exam, QStringLiteral("Option1"))->click();
         ticks(1);
         QCOMPARE(clockText(), QStringLiteral("00:00:00"));
         QVERIFY(!timer()->isActive());
         QVERIFY(!m_program->isVisible(WindowId::Exam));
         QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
         QCOMPARE(m_program->bank.marks(1, id), QStringLiteral("1000"));
-        QCOMPARE(child<QLabel>(m_program->window(WindowId::ScoreSheet), QStringLiteral("lblScoreObtained"))->text(),
+        QCOMPARE(m_program->control<QLabel>(WindowId::ScoreSheet, QStringLiteral("lblScoreObtained"))->text(),
                  QStringLiteral("16/1000"));
     }
 
     void aTimeOutClosesTheAnswerOrExhibitStillOnScreen()
     {
         startExam();
-        child<QPushButton>(exam(), QStringLiteral("Command1"))->click(); // Show Answer Now !
+        m_program->control<QPushButton>(WindowId::Exam, QStringLiteral("Command1"))->click(); // Show Answer Now !
         QVERIFY(m_program->isVisible(WindowId::ShowAnswer));
         QVERIFY(!m_program->isVisible(WindowId::Exam));
         ticks(5400); // the countdown runs on behind the answer
@@ -142,7 +148,7 @@ private slots:
     {
         startExam();
         QTest::mouseClick(pauseLabel(), Qt::LeftButton);
-        child<QPushButton>(exam(), QStringLiteral("cmdEndExam"))->click();
+        m_program->control<QPushButton>(WindowId::Exam, QStringLiteral("cmdEndExam"))->click();
         QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
         QVERIFY(!timer()->isActive());
     }
@@ -160,15 +166,17 @@ private slots:
 
     void anElapsedClockCountsUpWithoutLimitOrEnd()
     {
-        QLabel display(QStringLiteral("ClockDisplay"));
         QWidget owner;
-        TickClock elapsed(TickClock::Kind::Elapsed, &display, &owner);
+        TickClock elapsed(TickClock::Kind::Elapsed, 1, &owner); // the total is a countdown's only
+        QLabel *display = clockDisplay(elapsed, &owner);
+        QCOMPARE(display->text(), QStringLiteral("ClockDisplay"));
+        QCOMPARE(display->accessibleDescription(), QStringLiteral("Time elapsed"));
         QSignalSpy ended(&elapsed, &TickClock::timeUp);
         elapsed.tick();
-        QCOMPARE(display.text(), QStringLiteral("00:00:01"));
+        QCOMPARE(display->text(), QStringLiteral("00:00:01"));
         for (int i = 1; i < 32768; ++i)
             elapsed.tick();
-        QCOMPARE(display.text(), QStringLiteral("09:06:08"));
+        QCOMPARE(display->text(), QStringLiteral("09:06:08"));
         QCOMPARE(elapsed.elapsedSeconds(), qint64(32768));
         QCOMPARE(ended.count(), 0);
     }

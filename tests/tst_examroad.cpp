@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,24 +34,16 @@ class TestExamRoad : public QObject
 private:
     std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *window(WindowId id) { return m_program->window(id); }
-    bool visible(WindowId id) { return m_program->isVisible(id); }
-    template <typename T>
-    T *control(WindowId id, const char *name)
-    {
-        return child<T>(window(id), QString::fromLatin1(name));
-    }
-    int currentId() { return control<QLineEdit>(WindowId::Exam, "Text1")->text().toInt(); }
-    QString questionNumber() { return control<QLabel>(WindowId::Exam, "LblRec_Count")->text(); }
-    void click(WindowId id, const char *button) { m_program->click(id, QString::fromLatin1(button)); }
+    ExamSession *session() { return m_program->app.flow().session(); }
+    int currentId() { return m_program->control<QLineEdit>(WindowId::Exam, "Text1")->text().toInt(); }
+    QString questionNumber() { return m_program->control<QLabel>(WindowId::Exam, "LblRec_Count")->text(); }
 
     // The four check boxes of the exam window as "1010".
     QString ticks()
     {
         QString result;
         for (int n = 1; n <= 4; ++n)
-            result += control<QCheckBox>(WindowId::Exam, QStringLiteral("Check%1").arg(n).toLatin1().constData())
-                              ->isChecked()
+            result += m_program->control<QCheckBox>(WindowId::Exam, QStringLiteral("Check%1").arg(n))->isChecked()
                 ? QLatin1Char('1')
                 : QLatin1Char('0');
         return result;
@@ -59,15 +52,15 @@ private:
     // Marks choice n as a candidate would: its option on a single-answer question, its box otherwise.
     void tickChoice(int n)
     {
-        const bool single = control<QRadioButton>(WindowId::Exam, "Option1")->isVisible();
-        click(WindowId::Exam, QStringLiteral("%1%2").arg(single ? "Option" : "Check").arg(n).toLatin1().constData());
+        const bool single = m_program->control<QRadioButton>(WindowId::Exam, "Option1")->isVisible();
+        m_program->click(WindowId::Exam, QStringLiteral("%1%2").arg(single ? "Option" : "Check").arg(n));
     }
 
     // Moves on until the question on screen has the wanted kind.
     void nextUntil(bool single)
     {
         for (int i = 0; i < 60 && (currentId() % 2 == 1) != single; ++i)
-            click(WindowId::Exam, "CmdNextQ");
+            m_program->click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(currentId() % 2 == 1, single);
     }
 
@@ -87,39 +80,43 @@ private slots:
     {
         addExam(m_program->bank, 2);
         m_program->fakes.prompts.queueInput(QStringLiteral("Ada Lovelace"));
-        control<QAction>(WindowId::Main, "mnuExamsub2")->trigger();
-        QCOMPARE(m_program->app.globals().activeExam, 2);
-        QCOMPARE(m_program->app.globals().candidateName, QStringLiteral("Ada Lovelace"));
+        m_program->control<QAction>(WindowId::Main, "mnuExamsub2")->trigger();
+        QVERIFY(!session()); // the pick alone starts nothing
 
         // The test information: the first row of "Test Information", over the main window.
-        QVERIFY(visible(WindowId::TestInformation));
-        QVERIFY(visible(WindowId::Main));
-        QCOMPARE(control<QLabel>(WindowId::TestInformation, "lblVersion")->text(), QStringLiteral("Version 2.5.1"));
-        QCOMPARE(control<QLabel>(WindowId::TestInformation, "lblProductName")->text(), QStringLiteral("Practice test"));
-        QCOMPARE(control<QLineEdit>(WindowId::TestInformation, "Text6")->text(), QStringLiteral("60"));
-        QCOMPARE(control<QPlainTextEdit>(WindowId::TestInformation, "Text5")->toPlainText(),
+        QVERIFY(m_program->isVisible(WindowId::TestInformation));
+        QVERIFY(m_program->isVisible(WindowId::Main));
+        QCOMPARE(m_program->control<QLabel>(WindowId::TestInformation, "lblVersion")->text(),
+                 QStringLiteral("Version 2.5.1"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::TestInformation, "lblProductName")->text(),
+                 QStringLiteral("Practice test"));
+        QCOMPARE(m_program->control<QLineEdit>(WindowId::TestInformation, "Text6")->text(), QStringLiteral("60"));
+        QCOMPARE(m_program->control<QPlainTextEdit>(WindowId::TestInformation, "Text5")->toPlainText(),
                  QStringLiteral("The disclaimer"));
 
-        click(WindowId::TestInformation, "Command1");
-        QVERIFY(visible(WindowId::StartNotice));
-        QVERIFY(!visible(WindowId::TestInformation));
-        QCOMPARE(window(WindowId::StartNotice)->windowTitle(), QStringLiteral("Please Note..."));
-        QCOMPARE(control<QLabel>(WindowId::StartNotice, "Label1")->text(),
+        m_program->click(WindowId::TestInformation, "Command1");
+        QVERIFY(m_program->isVisible(WindowId::StartNotice));
+        QVERIFY(!m_program->isVisible(WindowId::TestInformation));
+        QCOMPARE(m_program->window(WindowId::StartNotice)->windowTitle(), QStringLiteral("Please Note..."));
+        QCOMPARE(m_program->control<QLabel>(WindowId::StartNotice, "Label1")->text(),
                  QStringLiteral("You will have 60 questions and have to answer in 90 minutes or less. "));
 
-        click(WindowId::StartNotice, "OKButton");
-        QVERIFY(visible(WindowId::Exam));
-        QVERIFY(!visible(WindowId::Main));
-        QVERIFY(!visible(WindowId::StartNotice));
-        QVERIFY(!visible(WindowId::TestInformation));
-        QCOMPARE(window(WindowId::Exam)->windowTitle(), QStringLiteral("Exam #2"));
-        QVERIFY(window(WindowId::Exam)->windowState().testFlag(Qt::WindowMaximized));
+        m_program->click(WindowId::StartNotice, "OKButton");
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
+        QVERIFY(!m_program->isVisible(WindowId::StartNotice));
+        QVERIFY(!m_program->isVisible(WindowId::TestInformation));
+        QCOMPARE(m_program->window(WindowId::Exam)->windowTitle(), QStringLiteral("Exam #2"));
+        QVERIFY(m_program->window(WindowId::Exam)->windowState().testFlag(Qt::WindowMaximized));
+        QVERIFY(session());
+        QCOMPARE(session()->exam(), 2);
+        QCOMPARE(session()->candidateName(), QStringLiteral("Ada Lovelace"));
         QCOMPARE(questionNumber(), QStringLiteral("1"));
         QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 60);
         QCOMPARE(m_program->bank.value(QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no = 1")).toInt(), currentId());
-        QCOMPARE(control<QTextEdit>(WindowId::Exam, "text2(0)")->toPlainText(),
+        QCOMPARE(m_program->control<QTextEdit>(WindowId::Exam, "text2(0)")->toPlainText(),
                  QStringLiteral("Question %1 of exam 2").arg(currentId()));
-        QCOMPARE(control<QTextEdit>(WindowId::Exam, "text2(5)")->toPlainText(),
+        QCOMPARE(m_program->control<QTextEdit>(WindowId::Exam, "text2(5)")->toPlainText(),
                  QStringLiteral("Answer 4 of %1").arg(currentId()));
 
         // Answer every question rightly but the last, moving with Next.
@@ -128,23 +125,27 @@ private slots:
             const int id = currentId();
             if (number < 60) {
                 if (id % 2 == 1) {
-                    click(WindowId::Exam, QStringLiteral("Option%1").arg(id % 4 + 1).toLatin1().constData());
+                    m_program->click(WindowId::Exam, QStringLiteral("Option%1").arg(id % 4 + 1));
                 } else {
-                    click(WindowId::Exam, "Check1");
-                    click(WindowId::Exam, "Check3");
+                    m_program->click(WindowId::Exam, "Check1");
+                    m_program->click(WindowId::Exam, "Check3");
                 }
             }
-            click(WindowId::Exam, "CmdNextQ");
+            m_program->click(WindowId::Exam, "CmdNextQ");
         }
         QCOMPARE(questionNumber(), QStringLiteral("60"));
-        click(WindowId::Exam, "cmdEndExam");
+        m_program->click(WindowId::Exam, "cmdEndExam");
 
-        QVERIFY(visible(WindowId::ScoreSheet));
-        QVERIFY(!visible(WindowId::Exam));
-        QCOMPARE(control<QLabel>(WindowId::ScoreSheet, "lblCandName")->text(), QStringLiteral("Ada Lovelace"));
-        QCOMPARE(control<QLabel>(WindowId::ScoreSheet, "lblPassScore")->text(), QStringLiteral("700/1000"));
-        QVERIFY(control<QLabel>(WindowId::ScoreSheet, "lblScoreObtained")->text().startsWith(QStringLiteral("98")));
-        QCOMPARE(control<QLabel>(WindowId::ScoreSheet, "Label1")->text(), QStringLiteral("Congratulations!"));
+        QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
+        QVERIFY(!m_program->isVisible(WindowId::Exam));
+        QCOMPARE(m_program->control<QLabel>(WindowId::ScoreSheet, "lblCandName")->text(),
+                 QStringLiteral("Ada Lovelace"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::ScoreSheet, "lblPassScore")->text(), QStringLiteral("700/1000"));
+        QVERIFY(m_program->control<QLabel>(WindowId::ScoreSheet, "lblScoreObtained")
+                    ->text()
+                    .startsWith(QStringLiteral("98")));
+        QCOMPARE(m_program->control<QLabel>(WindowId::ScoreSheet, "Label1")->text(),
+                 QStringLiteral("Congratulations!"));
         QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM exam2 e JOIN exam22 k USING (ID) WHERE"
                                               " e.correctanswer1 = k.correctanswer1 AND e.correctanswer2 = k.correctanswer2"
                                               " AND e.correctanswer3 = k.correctanswer3 AND e.correctanswer4 = k.correctanswer4"))
@@ -157,24 +158,24 @@ private slots:
         addExam(m_program->bank, 1);
         m_program->startExam(1);
         nextUntil(true);
-        QVERIFY(control<QRadioButton>(WindowId::Exam, "Option1")->isVisible());
-        QVERIFY(!control<QCheckBox>(WindowId::Exam, "Check1")->isVisible());
+        QVERIFY(m_program->control<QRadioButton>(WindowId::Exam, "Option1")->isVisible());
+        QVERIFY(!m_program->control<QCheckBox>(WindowId::Exam, "Check1")->isVisible());
         const int id = currentId();
         const QString number = questionNumber();
-        click(WindowId::Exam, "Option1");
-        click(WindowId::Exam, "Option3");
+        m_program->click(WindowId::Exam, "Option1");
+        m_program->click(WindowId::Exam, "Option3");
         QCOMPARE(ticks(), QStringLiteral("0010"));
 
-        click(WindowId::Exam, "CmdNextQ");
+        m_program->click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(m_program->bank.marks(1, id), QStringLiteral("0010"));
-        click(WindowId::Exam, "cmdPrevQ");
+        m_program->click(WindowId::Exam, "cmdPrevQ");
         QCOMPARE(currentId(), id);
         QCOMPARE(questionNumber(), number);
-        QVERIFY(control<QRadioButton>(WindowId::Exam, "Option3")->isChecked());
-        QVERIFY(!control<QRadioButton>(WindowId::Exam, "Option1")->isChecked());
+        QVERIFY(m_program->control<QRadioButton>(WindowId::Exam, "Option3")->isChecked());
+        QVERIFY(!m_program->control<QRadioButton>(WindowId::Exam, "Option1")->isChecked());
 
         // The keyboard selects options too, by the same rule.
-        QRadioButton *option2 = control<QRadioButton>(WindowId::Exam, "Option2");
+        QRadioButton *option2 = m_program->control<QRadioButton>(WindowId::Exam, "Option2");
         option2->setFocus();
         QTest::keyClick(option2, Qt::Key_Space);
         QCOMPARE(ticks(), QStringLiteral("0100"));
@@ -185,13 +186,13 @@ private slots:
         addExam(m_program->bank, 3);
         m_program->startExam(3);
         nextUntil(false);
-        QVERIFY(control<QCheckBox>(WindowId::Exam, "Check1")->isVisible());
-        QVERIFY(!control<QRadioButton>(WindowId::Exam, "Option1")->isVisible());
+        QVERIFY(m_program->control<QCheckBox>(WindowId::Exam, "Check1")->isVisible());
+        QVERIFY(!m_program->control<QRadioButton>(WindowId::Exam, "Option1")->isVisible());
         const int id = currentId();
         for (const char *box : {"Check1", "Check2", "Check3", "Check4"})
-            click(WindowId::Exam, box);
-        click(WindowId::Exam, "Check2");
-        click(WindowId::Exam, "CmdNextQ");
+            m_program->click(WindowId::Exam, box);
+        m_program->click(WindowId::Exam, "Check2");
+        m_program->click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(m_program->bank.marks(3, id), QStringLiteral("1011"));
     }
 
@@ -212,8 +213,8 @@ private slots:
         addExam(m_program->bank, 1);
         m_program->bank.exec(QStringLiteral("UPDATE exam1 SET question_type = ?"), {type});
         m_program->startExam(1);
-        QCOMPARE(control<QRadioButton>(WindowId::Exam, "Option4")->isVisible(), options);
-        QCOMPARE(control<QCheckBox>(WindowId::Exam, "Check4")->isVisible(), !options);
+        QCOMPARE(m_program->control<QRadioButton>(WindowId::Exam, "Option4")->isVisible(), options);
+        QCOMPARE(m_program->control<QCheckBox>(WindowId::Exam, "Check4")->isVisible(), !options);
     }
 
     void nextAtTheLastAndPreviousAtTheFirstKeepTheQuestionAndStoreMarks()
@@ -222,18 +223,18 @@ private slots:
         m_program->startExam(2);
         const int first = currentId();
         tickChoice(4);
-        click(WindowId::Exam, "cmdPrevQ");
+        m_program->click(WindowId::Exam, "cmdPrevQ");
         QCOMPARE(currentId(), first);
         QCOMPARE(questionNumber(), QStringLiteral("1"));
         QCOMPARE(m_program->bank.marks(2, first).at(3), QLatin1Char('1'));
-        QCOMPARE(m_program->app.globals().examQuestionNumber, 1);
+        QCOMPARE(session()->questionNumber(), 1);
 
         for (int i = 1; i < 60; ++i)
-            click(WindowId::Exam, "CmdNextQ");
+            m_program->click(WindowId::Exam, "CmdNextQ");
         const int last = currentId();
         QCOMPARE(questionNumber(), QStringLiteral("60"));
         tickChoice(4);
-        click(WindowId::Exam, "CmdNextQ");
+        m_program->click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(currentId(), last);
         QCOMPARE(questionNumber(), QStringLiteral("60"));
         QCOMPARE(m_program->bank.marks(2, last).at(3), QLatin1Char('1'));
@@ -245,9 +246,9 @@ private slots:
         m_program->startExam(1);
         const int id = currentId();
         tickChoice(2);
-        click(WindowId::Exam, "cmdEndExam");
+        m_program->click(WindowId::Exam, "cmdEndExam");
         QCOMPARE(m_program->bank.marks(1, id), QStringLiteral("0100"));
-        QVERIFY(visible(WindowId::ScoreSheet));
+        QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
     }
 
     void showAnswerNamesTheQuestionAndLeavesItsMarksUnwritten()
@@ -255,14 +256,14 @@ private slots:
         addExam(m_program->bank, 2);
         m_program->bank.exec(QStringLiteral("INSERT INTO showans (id) VALUES (999)"));
         m_program->startExam(2);
-        click(WindowId::Exam, "CmdNextQ");
+        m_program->click(WindowId::Exam, "CmdNextQ");
         const int id = currentId();
         tickChoice(3);
-        click(WindowId::Exam, "Command1");
+        m_program->click(WindowId::Exam, "Command1");
         QCOMPARE(m_program->bank.column(QStringLiteral("SELECT id FROM showans")), QVariantList{id});
         QCOMPARE(m_program->bank.marks(2, id), QStringLiteral("0000"));
-        QVERIFY(control<QCheckBox>(WindowId::Exam, "Check3")->isChecked());
-        click(WindowId::Exam, "CmdNextQ");
+        QVERIFY(m_program->control<QCheckBox>(WindowId::Exam, "Check3")->isChecked());
+        m_program->click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(m_program->bank.marks(2, id), QStringLiteral("0010"));
     }
 
@@ -270,14 +271,28 @@ private slots:
     {
         addExam(m_program->bank, 1);
         m_program->startExam(1);
-        QPushButton *exhibit = control<QPushButton>(WindowId::Exam, "Picture1");
+        for (int id = 10; id <= 60; id += 10) {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QVERIFY(picture.save(QStringLiteral("e%1.png").arg(id)));
+        }
+        QPushButton *exhibit = m_program->control<QPushButton>(WindowId::Exam, "Picture1");
         QCOMPARE(exhibit->accessibleName(), QStringLiteral("Exhibit"));
         for (int i = 0; i < 60; ++i) {
-            const bool has = currentId() % 10 == 0;
+            const int id = currentId();
+            const bool has = id % 10 == 0;
             QCOMPARE(exhibit->isVisible(), has);
-            QCOMPARE(m_program->app.globals().exhibitPath.value_or(QStringLiteral("(null)")),
-                     has ? QStringLiteral("e%1.png").arg(currentId()) : QStringLiteral("(null)"));
-            click(WindowId::Exam, "CmdNextQ");
+            if (has) {
+                // The button shows the picture of the question on screen, and Return comes back to it.
+                m_program->click(WindowId::Exam, "Picture1");
+                QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
+                QCOMPARE(m_program->control<QLabel>(WindowId::ExhibitViewer, "Picture1")->accessibleDescription(),
+                         QStringLiteral("e%1.png").arg(id));
+                m_program->click(WindowId::ExhibitViewer, "Command1");
+                QVERIFY(m_program->isVisible(WindowId::Exam));
+                QCOMPARE(currentId(), id);
+            }
+            m_program->click(WindowId::Exam, "CmdNextQ");
         }
     }
 
@@ -293,21 +308,22 @@ private slots:
         addExam(m_program->bank, 3, questions);
         m_program->startExam(3);
         QCOMPARE(m_program->fakes.prompts.texts().last(), QStringLiteral("Request is greated than the total number of records."));
-        QVERIFY(!window(WindowId::Exam));
-        QVERIFY(visible(WindowId::Main));
-        QVERIFY(!visible(WindowId::StartNotice));
-        QVERIFY(!visible(WindowId::TestInformation));
-        QCOMPARE(m_program->app.globals().examQuestionNumber, 0);
+        QVERIFY(!m_program->window(WindowId::Exam));
+        QVERIFY(m_program->isVisible(WindowId::Main));
+        QVERIFY(!m_program->isVisible(WindowId::StartNotice));
+        QVERIFY(!m_program->isVisible(WindowId::TestInformation));
+        QVERIFY(!session());
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 0);
     }
 
     void aMissingBankStopsTheStartWithAMessage()
     {
         QFile::remove(m_program->bank.bankPath());
         m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
-        control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
+        m_program->control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
         QVERIFY(m_program->fakes.prompts.texts().last().contains(QStringLiteral("was not found")));
-        QVERIFY(!window(WindowId::TestInformation));
-        QVERIFY(visible(WindowId::Main));
+        QVERIFY(!m_program->window(WindowId::TestInformation));
+        QVERIFY(m_program->isVisible(WindowId::Main));
         QVERIFY(!QFile::exists(m_program->bank.bankPath()));
     }
 
@@ -322,44 +338,50 @@ private slots:
         QFETCH(bool, typed);
         addExam(m_program->bank, 1);
         m_program->fakes.prompts.queueInput(QString());
-        control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
-        QVERIFY(visible(WindowId::TestInformation));
+        m_program->control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
+        QVERIFY(m_program->isVisible(WindowId::TestInformation));
         if (typed)
-            QTest::keyClick(control<QWidget>(WindowId::TestInformation, "Text4"), Qt::Key_A);
+            QTest::keyClick(m_program->control<QWidget>(WindowId::TestInformation, "Text4"), Qt::Key_A);
         else
-            QTest::mouseClick(control<QWidget>(WindowId::TestInformation, "Frame1"), Qt::LeftButton, {}, QPoint(2, 2));
-        QVERIFY(!visible(WindowId::TestInformation));
-        QVERIFY(visible(WindowId::Main));
-        QCOMPARE(m_program->app.globals().activeExam, 1);
+            QTest::mouseClick(m_program->control<QWidget>(WindowId::TestInformation, "Frame1"), Qt::LeftButton, {},
+                              QPoint(2, 2));
+        QVERIFY(!m_program->isVisible(WindowId::TestInformation));
+        QVERIFY(m_program->isVisible(WindowId::Main));
+        QVERIFY(!m_program->window(WindowId::Exam));
+        QVERIFY(!session());
 
-        // The next pick shows it again, loaded anew.
+        // The next pick shows it again, loaded anew, and leads to the exam under the new name.
         m_program->fakes.prompts.queueInput(QStringLiteral("Bo"));
-        control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
-        QVERIFY(visible(WindowId::TestInformation));
-        QCOMPARE(control<QLineEdit>(WindowId::TestInformation, "Text2")->text(), QStringLiteral("Authors"));
+        m_program->control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
+        QVERIFY(m_program->isVisible(WindowId::TestInformation));
+        QCOMPARE(m_program->control<QLineEdit>(WindowId::TestInformation, "Text2")->text(), QStringLiteral("Authors"));
+        m_program->click(WindowId::TestInformation, "Command1");
+        m_program->click(WindowId::StartNotice, "OKButton");
+        QCOMPARE(m_program->window(WindowId::Exam)->windowTitle(), QStringLiteral("Exam #1"));
+        QCOMPARE(session()->candidateName(), QStringLiteral("Bo"));
     }
 
     void theStartNoticeIgnoresEnterAndEscAndOpensNothingOutsideAnExam()
     {
         addExam(m_program->bank, 1);
         m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
-        control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
-        click(WindowId::TestInformation, "Command1");
-        QWidget *notice = window(WindowId::StartNotice);
-        control<QPushButton>(WindowId::StartNotice, "OKButton")->setFocus();
+        m_program->control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
+        m_program->click(WindowId::TestInformation, "Command1");
+        QWidget *notice = m_program->window(WindowId::StartNotice);
+        m_program->control<QPushButton>(WindowId::StartNotice, "OKButton")->setFocus();
         QTest::keyClick(notice, Qt::Key_Escape);
         QTest::keyClick(notice, Qt::Key_Return);
-        QVERIFY(visible(WindowId::StartNotice));
-        QVERIFY(!window(WindowId::Exam));
+        QVERIFY(m_program->isVisible(WindowId::StartNotice));
+        QVERIFY(!m_program->window(WindowId::Exam));
 
-        control<QAction>(WindowId::Main, "menuFileSubExam2")->trigger(); // activeExam 22
-        click(WindowId::StartNotice, "OKButton");
-        QVERIFY(!window(WindowId::Exam));
-        QVERIFY(visible(WindowId::StartNotice));
+        m_program->control<QAction>(WindowId::Main, "menuFileSubExam2")->trigger(); // a review pick
+        m_program->click(WindowId::StartNotice, "OKButton");
+        QVERIFY(!m_program->window(WindowId::Exam));
+        QVERIFY(m_program->isVisible(WindowId::StartNotice));
 
-        click(WindowId::StartNotice, "CancelButton");
-        QVERIFY(visible(WindowId::Main));
-        QVERIFY(!visible(WindowId::StartNotice));
+        m_program->click(WindowId::StartNotice, "CancelButton");
+        QVERIFY(m_program->isVisible(WindowId::Main));
+        QVERIFY(!m_program->isVisible(WindowId::StartNotice));
     }
 
     void closingTheExamByItsFrameAsksBeforeEnding()
@@ -367,14 +389,14 @@ private slots:
         addExam(m_program->bank, 2);
         m_program->startExam(2);
         m_program->fakes.prompts.queueAnswer(Prompts::Answer::No);
-        window(WindowId::Exam)->close();
-        QVERIFY(visible(WindowId::Exam));
-        QVERIFY(!window(WindowId::ScoreSheet));
+        m_program->window(WindowId::Exam)->close();
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QVERIFY(!m_program->window(WindowId::ScoreSheet));
 
         m_program->fakes.prompts.queueAnswer(Prompts::Answer::Yes);
-        window(WindowId::Exam)->close();
-        QVERIFY(visible(WindowId::ScoreSheet));
-        QVERIFY(!visible(WindowId::Exam));
+        m_program->window(WindowId::Exam)->close();
+        QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
+        QVERIFY(!m_program->isVisible(WindowId::Exam));
         QCOMPARE(m_program->fakes.prompts.texts().count(QStringLiteral("Do you want to end the exam now?")), 2);
     }
 
@@ -383,17 +405,18 @@ private slots:
         addExam(m_program->bank, 1);
         m_program->startExam(1);
         tickChoice(1);
-        click(WindowId::Exam, "CmdNextQ");
+        m_program->click(WindowId::Exam, "CmdNextQ");
         tickChoice(2);
-        click(WindowId::Exam, "cmdEndExam");
-        click(WindowId::ScoreSheet, "CmdExit");
-        QVERIFY(visible(WindowId::Main));
+        m_program->click(WindowId::Exam, "cmdEndExam");
+        m_program->click(WindowId::ScoreSheet, "CmdExit");
+        QVERIFY(m_program->isVisible(WindowId::Main));
         QCOMPARE(m_program->bank.value(QStringLiteral("SELECT sum(correctanswer1 + correctanswer2) FROM exam1")).toInt(), 0);
 
         m_program->startExam(1);
         QCOMPARE(questionNumber(), QStringLiteral("1"));
+        QCOMPARE(session()->questionNumber(), 1);
         QCOMPARE(ticks(), QStringLiteral("0000"));
-        click(WindowId::Exam, "CmdNextQ");
+        m_program->click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(questionNumber(), QStringLiteral("2"));
         QCOMPARE(ticks(), QStringLiteral("0000"));
     }

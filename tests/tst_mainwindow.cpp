@@ -71,7 +71,7 @@ private slots:
         QMainWindow *window = mainWindow();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        auto *exam = child<QMenu>(window, QStringLiteral("mnuExam"));
+        auto *exam = m_program->control<QMenu>(WindowId::Main, QStringLiteral("mnuExam"));
         QVERIFY(exam);
         QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
         QTRY_VERIFY(exam->isVisible());
@@ -81,7 +81,7 @@ private slots:
     void exitAnsweredNoChangesNothing()
     {
         m_program->fakes.prompts.queueAnswer(Prompts::Answer::No);
-        child<QAction>(mainWindow(), QStringLiteral("mnuFileSubExit"))->trigger();
+        m_program->control<QAction>(WindowId::Main, QStringLiteral("mnuFileSubExit"))->trigger();
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
         const FakePrompts::Shown &asked = m_program->fakes.prompts.shown().first();
         QCOMPARE(asked.kind, FakePrompts::Shown::YesNo);
@@ -95,7 +95,7 @@ private slots:
     void exitAnsweredYesEndsTheProgram()
     {
         m_program->fakes.prompts.queueAnswer(Prompts::Answer::Yes);
-        child<QAction>(mainWindow(), QStringLiteral("mnuFileSubExit"))->trigger();
+        m_program->control<QAction>(WindowId::Main, QStringLiteral("mnuFileSubExit"))->trigger();
         QCOMPARE(m_program->fakes.programEnd.calls, 1);
     }
 
@@ -118,39 +118,67 @@ private slots:
             QVERIFY(mainWindow()->isVisible());
     }
 
-    void anExamPickRecordsTheExamAndAsksForTheName()
+    void anExamPickAsksForTheNameAndLeadsToThatExam()
     {
+        m_program->bank.addQuestions(2, 1, 60);
+        m_program->bank.addTestInformation();
         m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
-        child<QAction>(mainWindow(), QStringLiteral("mnuExamsub2"))->trigger();
-        QCOMPARE(m_program->app.globals().activeExam, 2);
-        QCOMPARE(m_program->app.globals().candidateName, QStringLiteral("Ada"));
+        m_program->control<QAction>(WindowId::Main, QStringLiteral("mnuExamsub2"))->trigger();
         const FakePrompts::Shown &asked = m_program->fakes.prompts.shown().first();
         QCOMPARE(asked.kind, FakePrompts::Shown::Input);
         QCOMPARE(asked.text, QStringLiteral("Please Type your Name"));
         QCOMPARE(asked.title, QStringLiteral("Type_Name"));
+        QVERIFY(m_program->isVisible(WindowId::TestInformation));
+        QVERIFY(!m_program->app.flow().session());
+
+        // The exam picked, under the name typed.
+        m_program->click(WindowId::TestInformation, QStringLiteral("Command1"));
+        m_program->click(WindowId::StartNotice, QStringLiteral("OKButton"));
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QCOMPARE(m_program->window(WindowId::Exam)->windowTitle(), QStringLiteral("Exam #2"));
+        QVERIFY(m_program->app.flow().session());
+        QCOMPARE(m_program->app.flow().session()->exam(), 2);
+        QCOMPARE(m_program->app.flow().session()->candidateName(), QStringLiteral("Ada"));
     }
 
-    void reviewPicksSetTheReviewCode_data()
+    void aReviewPickShowsThatReviewInPlaceOfTheMainWindow_data()
     {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<int>("code");
-        QTest::newRow("1") << QStringLiteral("menuFileSubExam1") << 11;
-        QTest::newRow("2") << QStringLiteral("menuFileSubExam2") << 22;
-        QTest::newRow("3") << QStringLiteral("menuFileSubExam3") << 33;
+        QTest::addColumn<int>("exam");
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+        QTest::newRow("3") << 3;
     }
-    void reviewPicksSetTheReviewCode()
+    void aReviewPickShowsThatReviewInPlaceOfTheMainWindow()
     {
-        QFETCH(QString, item);
-        QFETCH(int, code);
-        child<QAction>(mainWindow(), item)->trigger();
-        QCOMPARE(m_program->app.globals().activeExam, code);
+        QFETCH(int, exam);
+        const WindowId review = reviewWindowId(exam);
+        m_program->bank.addQuestions(exam, 1, 60);
+        m_program->bank.addTestInformation();
+
+        // An exam begun as far as the start notice, then the Review pick.
+        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
+        m_program->control<QAction>(WindowId::Main, QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
+        m_program->click(WindowId::TestInformation, QStringLiteral("Command1"));
+        QVERIFY(m_program->isVisible(WindowId::StartNotice));
+        m_program->control<QAction>(WindowId::Main, QStringLiteral("menuFileSubExam%1").arg(exam))->trigger();
+        QVERIFY(m_program->isVisible(review));
+        QCOMPARE(m_program->window(review)->windowTitle(), QStringLiteral("Review - Exam #%1").arg(exam));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
+        for (const WindowId other : {WindowId::Review1, WindowId::Review2, WindowId::Review3})
+            QCOMPARE(m_program->isVisible(other), other == review);
+
+        // The notice left on screen no longer starts the exam.
+        m_program->click(WindowId::StartNotice, QStringLiteral("OKButton"));
+        QVERIFY(!m_program->window(WindowId::Exam));
+        QVERIFY(!m_program->app.flow().session());
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 0);
     }
 
     void everyOtherMenuEntryIsSafe()
     {
         for (const char *name : {"mnuHelpsubNavigate", "mnuHelpSubCer", "mnuhelpsubmnureadme",
                                  "mnuhelpsubmnuorder", "mnuHelpsubCertification"})
-            child<QAction>(mainWindow(), QString::fromLatin1(name))->trigger();
+            m_program->control<QAction>(WindowId::Main, QString::fromLatin1(name))->trigger();
         QVERIFY(mainWindow()->isVisible());
     }
 };
