@@ -197,10 +197,10 @@ private slots:
         QVERIFY2(jetwriter::write(access, tables, &error), qPrintable(error));
 
         const QString converted = dir.filePath(QStringLiteral("converted.mdb"));
-        const jet::ImportReport report = jet::importAccessFile(access, converted);
-        QVERIFY2(report.ok, qPrintable(report.error));
-        QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join('\n')));
-        QCOMPARE(report.tables.size(), tables.size());
+        const Result<jet::ImportReport> report = jet::importAccessFile(access, converted);
+        QVERIFY2(report, qPrintable(report.error()));
+        QVERIFY2(report->problems.isEmpty(), qPrintable(report->problems.join('\n')));
+        QCOMPARE(report->tables.size(), tables.size());
 
         compareBankTables(converted, source.bankPath());
         if (QTest::currentTestFailed())
@@ -218,9 +218,9 @@ private slots:
         const QString access = dir.filePath(QStringLiteral("none.mdb"));
         QVERIFY(jetwriter::write(access, {}));
         const QString converted = dir.filePath(QStringLiteral("converted.mdb"));
-        const jet::ImportReport report = jet::importAccessFile(access, converted);
-        QVERIFY2(report.ok, qPrintable(report.error));
-        QVERIFY(report.tables.isEmpty());
+        const Result<jet::ImportReport> report = jet::importAccessFile(access, converted);
+        QVERIFY2(report, qPrintable(report.error()));
+        QVERIFY(report->tables.isEmpty());
         const bank::CheckReport check = banktool::checkBank(converted);
         QVERIFY(!check.problems.isEmpty());
         QCOMPARE(check.problems.first().text(), QStringLiteral("exam 1: table \"exam1\" is missing"));

@@ -1,9 +1,10 @@
 // The exhibit viewer: the picture named by diagram1 at its own size from the
 // top-left corner, a message naming any file it cannot show, and Return to the
-// window the shared globals point to.
-#include "gui/app/WindowRegistry.h"
+// window that asked for it, or to the main window when that one is gone.
+#include "gui/app/ExamFlow.h"
 #include "support/ProgramFixture.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -14,9 +15,10 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(WindowId)
-
 namespace {
+
+// The windows with an Exhibit button.
+enum class Caller { ExamWindow, ShowAnswer, Review, WrongAnswers };
 
 // A 50-pixel checkerboard of red and blue with a green 10 x 10 corner at the
 // top left: any scaling or shifting changes what is seen at a point.
@@ -67,6 +69,9 @@ QByteArray pngBytes(const QImage &image)
 
 } // namespace
 
+Q_DECLARE_METATYPE(WindowId)
+Q_DECLARE_METATYPE(Caller)
+
 class TestExhibitViewer : public QObject
 {
     Q_OBJECT
@@ -74,37 +79,66 @@ class TestExhibitViewer : public QObject
 private:
     std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *window(WindowId id) { return m_program->window(id); }
-    bool visible(WindowId id) { return m_program->isVisible(id); }
-    SharedGlobals &globals() { return m_program->app.globals(); }
-    void click(WindowId id, const QString &button) { m_program->click(id, button); }
-    int examId() { return child<QLineEdit>(window(WindowId::Exam), QStringLiteral("Text1"))->text().toInt(); }
-    QLabel *picture() { return child<QLabel>(window(WindowId::ExhibitViewer), QStringLiteral("Picture1")); }
+    int examId() { return m_program->control<QLineEdit>(WindowId::Exam, QStringLiteral("Text1"))->text().toInt(); }
+    QLabel *picture() { return m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1")); }
     QColor seen(int x, int y) { return picture()->grab().toImage().pixelColor(x, y); }
 
-    // An exam of 60 questions whose diagram1 is given by their ID, started through the menu.
-    void startExam(int exam, const std::function<QVariant(int)> &diagram)
+    // 60 questions of the exam, key choice 1 and no marks, whose diagram1 (in
+    // the answer sheet and the key) is given by their ID.
+    void addExam(int exam, const std::function<QVariant(int)> &diagram)
     {
         m_program->bank.addQuestions(exam, 1, 60);
         for (int id = 1; id <= 60; ++id)
-            m_program->bank.exec(QStringLiteral("UPDATE exam%1 SET diagram1 = ? WHERE ID = ?").arg(exam), {diagram(id), id});
+            for (const QString &table : {QStringLiteral("exam%1"), QStringLiteral("exam%1%1")})
+                m_program->bank.exec(QStringLiteral("UPDATE %1 SET diagram1 = ? WHERE ID = ?").arg(table.arg(exam)),
+                                     {diagram(id), id});
+    }
+
+    // The exam, started through the menu.
+    void startExam(int exam, const std::function<QVariant(int)> &diagram)
+    {
+        addExam(exam, diagram);
         m_program->startExam(exam);
-        QVERIFY(visible(WindowId::Exam));
+        QVERIFY(m_program->isVisible(WindowId::Exam));
     }
 
     void openFromExam()
     {
-        QVERIFY(child<QWidget>(window(WindowId::Exam), QStringLiteral("Picture1"))->isVisible());
-        click(WindowId::Exam, QStringLiteral("Picture1"));
+        QVERIFY(m_program->control<QWidget>(WindowId::Exam, QStringLiteral("Picture1"))->isVisible());
+        m_program->click(WindowId::Exam, QStringLiteral("Picture1"));
     }
 
-    // Plain windows in the place of the review and wrong-answer windows: the viewer only shows them.
-    void registerStandIns()
+    // Reaches a window of the kind given as a person does, on exam n whose
+    // every question shows picture.png. Gives the window reached.
+    WindowId reach(Caller caller, int exam)
     {
-        auto &registry = dynamic_cast<WindowRegistry &>(m_program->app.windows());
-        for (const WindowId id : {WindowId::Review1, WindowId::Review2, WindowId::Review3, WindowId::WrongAnswers1,
-                                  WindowId::WrongAnswers2, WindowId::WrongAnswers3})
-            registry.registerWindow(id, [] { return new QWidget; });
+        const auto picture = [](int) { return QStringLiteral("picture.png"); };
+        WindowId id = WindowId::Main;
+        switch (caller) {
+        case Caller::ExamWindow:
+            startExam(exam, picture);
+            id = WindowId::Exam;
+            break;
+        case Caller::ShowAnswer:
+            startExam(exam, picture);
+            m_program->click(WindowId::Exam, QStringLiteral("Command1"));
+            id = WindowId::ShowAnswer;
+            break;
+        case Caller::Review:
+            addExam(exam, picture);
+            m_program->control<QAction>(WindowId::Main, QStringLiteral("menuFileSubExam%1").arg(exam))->trigger();
+            id = reviewWindowId(exam);
+            break;
+        case Caller::WrongAnswers:
+            addExam(exam, picture); // unanswered, so every drawn question is a wrong answer
+            m_program->bank.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)"
+                                                " INSERT INTO tblRandom (sl_no, ID) SELECT i, i FROM n"));
+            m_program->endStoredExam(exam);
+            m_program->click(WindowId::ScoreSheet, QStringLiteral("CmdAnswers"));
+            id = wrongAnswerWindowId(exam);
+            break;
+        }
+        return id;
     }
 
 private slots:
@@ -116,60 +150,71 @@ private slots:
         m_program.reset();
     }
 
-    void returnShowsTheWindowTheGlobalsPointTo_data()
+    void returnGoesBackToTheWindowThatAsked_data()
     {
-        QTest::addColumn<int>("activeExam");
-        QTest::addColumn<int>("wrongAnswerExam");
-        QTest::addColumn<bool>("standIns");
+        QTest::addColumn<Caller>("caller");
+        QTest::addColumn<int>("exam");
         QTest::addColumn<WindowId>("expected");
-        QTest::newRow("review of exam 1") << 11 << 0 << true << WindowId::Review1;
-        QTest::newRow("review of exam 2") << 22 << 0 << true << WindowId::Review2;
-        QTest::newRow("review of exam 3") << 33 << 0 << true << WindowId::Review3;
-        QTest::newRow("exam 1 running") << 1 << 0 << false << WindowId::Exam;
-        QTest::newRow("exam 2 running") << 2 << 0 << false << WindowId::Exam;
-        QTest::newRow("exam 3 running") << 3 << 0 << false << WindowId::Exam;
-        QTest::newRow("wrong answers of exam 1") << 1 << 1 << true << WindowId::WrongAnswers1;
-        QTest::newRow("wrong answers of exam 2") << 2 << 2 << true << WindowId::WrongAnswers2;
-        QTest::newRow("wrong answers of exam 3") << 3 << 3 << true << WindowId::WrongAnswers3;
-        QTest::newRow("review window not open") << 22 << 0 << false << WindowId::Main;
-        QTest::newRow("wrong-answer window not open") << 3 << 3 << false << WindowId::Main;
-        QTest::newRow("nothing under way") << 0 << 0 << false << WindowId::Main;
+        QTest::newRow("exam window, exam 1") << Caller::ExamWindow << 1 << WindowId::Exam;
+        QTest::newRow("exam window, exam 2") << Caller::ExamWindow << 2 << WindowId::Exam;
+        QTest::newRow("exam window, exam 3") << Caller::ExamWindow << 3 << WindowId::Exam;
+        QTest::newRow("show-answer window: on to the exam") << Caller::ShowAnswer << 2 << WindowId::Exam;
+        QTest::newRow("review of exam 1") << Caller::Review << 1 << WindowId::Review1;
+        QTest::newRow("review of exam 2") << Caller::Review << 2 << WindowId::Review2;
+        QTest::newRow("review of exam 3") << Caller::Review << 3 << WindowId::Review3;
+        QTest::newRow("wrong answers of exam 1") << Caller::WrongAnswers << 1 << WindowId::WrongAnswers1;
+        QTest::newRow("wrong answers of exam 2") << Caller::WrongAnswers << 2 << WindowId::WrongAnswers2;
+        QTest::newRow("wrong answers of exam 3") << Caller::WrongAnswers << 3 << WindowId::WrongAnswers3;
     }
-    void returnShowsTheWindowTheGlobalsPointTo()
+    void returnGoesBackToTheWindowThatAsked()
     {
-        QFETCH(int, activeExam);
-        QFETCH(int, wrongAnswerExam);
-        QFETCH(bool, standIns);
+        QFETCH(Caller, caller);
+        QFETCH(int, exam);
         QFETCH(WindowId, expected);
-        QImage(pattern({60, 60})).save(QStringLiteral("picture.png"));
-        if (standIns)
-            registerStandIns();
-        WindowDirectory &windows = m_program->app.windows();
+        QVERIFY(pattern({60, 60}).save(QStringLiteral("picture.png")));
 
-        // The caller: the exam window while an exam runs, a stand-in that shows in its place, or the main window.
-        WindowId caller = WindowId::Main;
-        if (activeExam >= 1 && activeExam <= 3) {
-            startExam(activeExam, [](int) { return QStringLiteral("picture.png"); });
-            caller = WindowId::Exam;
-        }
-        const int question = caller == WindowId::Exam ? examId() : 0;
-        globals().activeExam = activeExam;
-        globals().wrongAnswerExam = wrongAnswerExam;
-        if (standIns) {
-            QVERIFY(showInstead(windows, expected, caller));
-            caller = expected;
-        }
-        globals().exhibitPath = QStringLiteral("picture.png");
-        QVERIFY(showInstead(windows, WindowId::ExhibitViewer, caller));
-        QVERIFY(!visible(caller));
+        const WindowId clicked = reach(caller, exam);
+        QVERIFY(m_program->isVisible(clicked));
+        QVERIFY(m_program->control<QWidget>(clicked, QStringLiteral("Picture1"))->isVisible());
+        const int question = m_program->window(WindowId::Exam) ? examId() : 0;
+        m_program->click(clicked, QStringLiteral("Picture1"));
+        QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
+        QCOMPARE(picture()->accessibleDescription(), QStringLiteral("picture.png"));
+        QVERIFY(!m_program->isVisible(clicked));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
 
-        click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
-        QVERIFY(visible(expected));
-        QVERIFY(!visible(WindowId::ExhibitViewer));
+        m_program->click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
+        QVERIFY(m_program->isVisible(expected));
+        QVERIFY(!m_program->window(WindowId::ExhibitViewer));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
         if (expected == WindowId::Exam)
             QCOMPARE(examId(), question);
         else
-            QVERIFY(!visible(WindowId::Exam));
+            QVERIFY(!m_program->isVisible(WindowId::Exam));
+        if (clicked != expected)
+            QVERIFY(!m_program->isVisible(clicked));
+    }
+
+    // A window that no longer exists is not made for Return: the main window takes its place.
+    void returnGoesToTheMainWindowWhenTheWindowNamedIsGone_data()
+    {
+        QTest::addColumn<WindowId>("named");
+        QTest::newRow("review window never opened") << WindowId::Review2;
+        QTest::newRow("no wrong-answer window") << WindowId::WrongAnswers3;
+        QTest::newRow("no exam window") << WindowId::Exam;
+    }
+    void returnGoesToTheMainWindowWhenTheWindowNamedIsGone()
+    {
+        QFETCH(WindowId, named);
+        QVERIFY(pattern({60, 60}).save(QStringLiteral("picture.png")));
+        m_program->app.flow().showExhibit(QStringLiteral("picture.png"), WindowId::Main, named);
+        QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
+
+        m_program->click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
+        QVERIFY(m_program->isVisible(WindowId::Main));
+        QVERIFY(!m_program->window(WindowId::ExhibitViewer));
+        QVERIFY(!m_program->window(named));
     }
 
     void thePictureShowsAtItsOwnSizeFromTheTopLeft_data()
@@ -187,9 +232,9 @@ private slots:
         QVERIFY(pattern(size).save(name));
         startExam(1, [&](int) { return name; });
         openFromExam();
-        QVERIFY(visible(WindowId::ExhibitViewer));
-        QVERIFY(!visible(WindowId::Exam));
-        QWidget *viewer = window(WindowId::ExhibitViewer);
+        QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
+        QVERIFY(!m_program->isVisible(WindowId::Exam));
+        QWidget *viewer = m_program->window(WindowId::ExhibitViewer);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Exhibit"));
         QVERIFY(viewer->windowState().testFlag(Qt::WindowMaximized));
         QCOMPARE(child<QPushButton>(viewer, QStringLiteral("Command1"))->text(), QStringLiteral("&Return"));
@@ -239,22 +284,21 @@ private slots:
         const int question = examId();
 
         openFromExam();
-        QCOMPARE(*globals().exhibitPath, name);
         const FakePrompts::Shown message = m_program->fakes.prompts.shown().last();
         QCOMPARE(message.kind, FakePrompts::Shown::Message);
         QVERIFY(message.title.isEmpty()); // the program's name
         QVERIFY2(message.text.contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(message.text));
         QVERIFY2(message.text.contains(reason), qPrintable(message.text));
-        QVERIFY(visible(WindowId::Exam));
-        QVERIFY(!window(WindowId::ExhibitViewer));
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QVERIFY(!m_program->window(WindowId::ExhibitViewer));
         QCOMPARE(examId(), question);
 
         // Each opening reads the file again: once it is a picture, it shows.
         QFile::remove(name);
         QVERIFY(filled(Qt::red).save(name, "PNG"));
         openFromExam();
-        QVERIFY(visible(WindowId::ExhibitViewer));
-        QVERIFY(!visible(WindowId::Exam));
+        QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
+        QVERIFY(!m_program->isVisible(WindowId::Exam));
         QCOMPARE(seen(5, 5), QColor(Qt::red));
     }
 
@@ -270,18 +314,18 @@ private slots:
 
         openFromExam();
         QCOMPARE(seen(5, 5), firstColour);
-        window(WindowId::ExhibitViewer)->close();
-        QVERIFY(visible(WindowId::Exam));
-        QVERIFY(!visible(WindowId::ExhibitViewer));
+        m_program->window(WindowId::ExhibitViewer)->close();
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QVERIFY(!m_program->isVisible(WindowId::ExhibitViewer));
         QCOMPARE(examId(), first);
 
         for (int i = 0; i < 60 && examId() % 2 == first % 2; ++i)
-            click(WindowId::Exam, QStringLiteral("CmdNextQ"));
+            m_program->click(WindowId::Exam, QStringLiteral("CmdNextQ"));
         QVERIFY(examId() % 2 != first % 2);
         openFromExam();
         QVERIFY(seen(5, 5) != firstColour);
-        click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
-        QVERIFY(visible(WindowId::Exam));
+        m_program->click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
+        QVERIFY(m_program->isVisible(WindowId::Exam));
     }
 };
 

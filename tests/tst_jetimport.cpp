@@ -131,13 +131,13 @@ private slots:
         const QString bankPath = dir.filePath(QStringLiteral("varnex09.mdb"));
         const QByteArray before = digest(sample(file));
 
-        const jet::ImportReport report = jet::importAccessFile(sample(file), bankPath);
-        QVERIFY2(report.ok, qPrintable(report.error));
-        QCOMPARE(report.tables.size(), tables);
+        const Result<jet::ImportReport> report = jet::importAccessFile(sample(file), bankPath);
+        QVERIFY2(report, qPrintable(report.error()));
+        QCOMPARE(report->tables.size(), tables);
         QCOMPARE(digest(sample(file)), before);
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("varnex09.mdb")});
 
-        for (const jet::ImportedTable &table : report.tables) {
+        for (const jet::ImportedTable &table : report->tables) {
             const QList<QStringList> expected = exportedRows(exporter, sample(file), table.source);
             const QList<QStringList> converted = bankRows(bankPath, table.target);
             QCOMPARE(converted.size(), int(table.rows));
@@ -159,7 +159,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString jet3 = dir.filePath(QStringLiteral("jet3.mdb"));
-        QVERIFY(jet::importAccessFile(sample("jackcess__V1997__test2V1997.mdb"), jet3).ok);
+        QVERIFY(jet::importAccessFile(sample("jackcess__V1997__test2V1997.mdb"), jet3));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
         db.setDatabaseName(jet3);
         QVERIFY(db.open());
@@ -179,7 +179,7 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("look"));
 
         const QString unicode = dir.filePath(QStringLiteral("unicode.mdb"));
-        QVERIFY(jet::importAccessFile(sample("jackcess__V2003__testUnicodeCompV2003.mdb"), unicode).ok);
+        QVERIFY(jet::importAccessFile(sample("jackcess__V2003__testUnicodeCompV2003.mdb"), unicode));
         const QList<QStringList> rows = bankRows(unicode, QStringLiteral("Table"));
         QVERIFY(rows.size() >= 5);
         QCOMPARE(rows[4].last(), QStringLiteral("漢字仮名交じり文"));
@@ -207,10 +207,10 @@ private slots:
             QVERIFY(QFile::resize(source, keepBytes));
         const QByteArray before = digest(source);
 
-        const jet::ImportReport report = jet::importAccessFile(source, dir.filePath(QStringLiteral("new.mdb")));
-        QVERIFY(!report.ok);
-        QVERIFY(!report.error.isEmpty());
-        QVERIFY2(report.error.contains(says), qPrintable(report.error));
+        const Result<jet::ImportReport> report = jet::importAccessFile(source, dir.filePath(QStringLiteral("new.mdb")));
+        QVERIFY(!report);
+        QVERIFY(!report.error().isEmpty());
+        QVERIFY2(report.error().contains(says), qPrintable(report.error()));
         QCOMPARE(digest(source), before);
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("old.mdb")});
     }
@@ -220,9 +220,9 @@ private slots:
         QTemporaryDir dir;
         const QString source = sample("jackcess__V2000__test2V2000.mdb");
         const QByteArray before = digest(source);
-        const jet::ImportReport report = jet::importAccessFile(source, dir.filePath(QStringLiteral("no/such/folder/new.mdb")));
-        QVERIFY(!report.ok);
-        QVERIFY(!report.error.isEmpty());
+        const Result<jet::ImportReport> report = jet::importAccessFile(source, dir.filePath(QStringLiteral("no/such/folder/new.mdb")));
+        QVERIFY(!report);
+        QVERIFY(!report.error().isEmpty());
         QCOMPARE(digest(source), before);
         QVERIFY(entries(dir.path()).isEmpty());
 
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("mine");
         file.close();
-        QVERIFY(!jet::importAccessFile(source, taken).ok);
+        QVERIFY(!jet::importAccessFile(source, taken));
         QCOMPARE(digest(taken), QCryptographicHash::hash("mine", QCryptographicHash::Sha256));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("taken.mdb")});
     }
@@ -248,10 +248,10 @@ private slots:
         QVERIFY(taken.open(QIODevice::WriteOnly));
         taken.close();
 
-        const jet::InPlaceConversion done = jet::convertInPlace(bank);
-        QVERIFY2(done.ok, qPrintable(done.error));
-        QCOMPARE(QFileInfo(done.keptPath).fileName(), QStringLiteral("varnex09.access-2.mdb"));
-        QCOMPARE(digest(done.keptPath), original);
+        const Result<jet::InPlaceConversion> done = jet::convertInPlace(bank);
+        QVERIFY2(done, qPrintable(done.error()));
+        QCOMPARE(QFileInfo(done->keptPath).fileName(), QStringLiteral("varnex09.access-2.mdb"));
+        QCOMPARE(digest(done->keptPath), original);
         QCOMPARE(QFileInfo(dir.filePath("varnex09.access.mdb")).size(), 0);
         QVERIFY(!jet::isAccessFile(bank));
         QCOMPARE(bankRows(bank, QStringLiteral("MSP_PROJECTS")).size(), 1);
@@ -267,9 +267,9 @@ private slots:
         QVERIFY(QFile::resize(bank, 4096 * 20));
         const QByteArray original = digest(bank);
 
-        const jet::InPlaceConversion done = jet::convertInPlace(bank);
-        QVERIFY(!done.ok);
-        QVERIFY(!done.error.isEmpty());
+        const Result<jet::InPlaceConversion> done = jet::convertInPlace(bank);
+        QVERIFY(!done);
+        QVERIFY(!done.error().isEmpty());
         QCOMPARE(digest(bank), original);
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("varnex09.mdb")});
     }

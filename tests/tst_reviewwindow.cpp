@@ -1,7 +1,8 @@
 // The review windows Form11, Form12, Form13: the whole answer key of an exam,
 // browsed from the Review menu, question by question, with its clock, answer
 // layout and Exhibit button; End and reopening; nothing ever written.
-#include "gui/exam/TickClock.h"
+#include "core/exam/TickClock.h"
+#include "gui/app/ExamFlow.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
@@ -65,41 +66,32 @@ class TestReviewWindow : public QObject
 private:
     std::unique_ptr<ProgramFixture> m_program;
 
-    static WindowId reviewId(int exam) { return exam == 1 ? WindowId::Review1 : exam == 2 ? WindowId::Review2 : WindowId::Review3; }
-    QWidget *review(int exam) { return m_program->window(reviewId(exam)); }
-    template <typename T>
-    T *control(int exam, const QString &name)
-    {
-        return child<T>(review(exam), name);
-    }
-    void click(int exam, const char *button)
-    {
-        QTest::mouseClick(control<QAbstractButton>(exam, QString::fromLatin1(button)), Qt::LeftButton);
-    }
+    // The Review menu's entry of the exam.
     void openReview(int exam)
     {
-        child<QAction>(m_program->window(WindowId::Main), QStringLiteral("menuFileSubExam%1").arg(exam))->trigger();
+        m_program->control<QAction>(WindowId::Main, QStringLiteral("menuFileSubExam%1").arg(exam))->trigger();
     }
-    TickClock *clock(int exam) { return review(exam)->findChild<TickClock *>(); }
-    QString clockText(int exam) { return control<QLabel>(exam, QStringLiteral("lblClock"))->text(); }
+    TickClock *clock(int exam) { return m_program->window(reviewWindowId(exam))->findChild<TickClock *>(); }
+    QString clockText(int exam) { return m_program->control<QLabel>(reviewWindowId(exam), QStringLiteral("lblClock"))->text(); }
 
     // What the window shows of its question: "ID #number choices exhibit", the
     // choices as "O" and the option buttons or "C" and the check boxes.
     QString shown(int exam)
     {
-        const bool options = !control<QRadioButton>(exam, QStringLiteral("Option1"))->isHidden();
+        const WindowId id = reviewWindowId(exam);
+        const bool options = !m_program->control<QRadioButton>(id, QStringLiteral("Option1"))->isHidden();
         QString choices = options ? QStringLiteral("O") : QStringLiteral("C");
         for (int n = 1; n <= 4; ++n) {
             const QString name = QStringLiteral("%1%2").arg(options ? "Option" : "Check").arg(n);
-            choices += control<QAbstractButton>(exam, name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+            choices += m_program->control<QAbstractButton>(id, name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
             const QString other = QStringLiteral("%1%2").arg(options ? "Check" : "Option").arg(n);
-            if (!control<QWidget>(exam, other)->isHidden())
+            if (!m_program->control<QWidget>(id, other)->isHidden())
                 choices += QLatin1Char('!'); // both kinds of box on screen
         }
-        const bool exhibit = !control<QPushButton>(exam, QStringLiteral("Picture1"))->isHidden();
-        const QString number = control<QLabel>(exam, QStringLiteral("LblRec_Count%1%1").arg(exam))->text();
+        const bool exhibit = !m_program->control<QPushButton>(id, QStringLiteral("Picture1"))->isHidden();
+        const QString number = m_program->control<QLabel>(id, QStringLiteral("LblRec_Count%1%1").arg(exam))->text();
         return QStringLiteral("%1 #%2 %3 %4")
-            .arg(control<QLineEdit>(exam, QStringLiteral("Text1"))->text(), number, choices,
+            .arg(m_program->control<QLineEdit>(id, QStringLiteral("Text1"))->text(), number, choices,
                  exhibit ? QStringLiteral("exhibit") : QStringLiteral("-"));
     }
     static QString expected(int exam, int row, int number)
@@ -158,34 +150,42 @@ private slots:
         QFETCH(int, exam);
         QFETCH(QString, name);
         QFETCH(QString, caption);
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(QStringLiteral("first.png")));
+        const WindowId id = reviewWindowId(exam);
         openReview(exam);
-        QVERIFY(m_program->isVisible(reviewId(exam)));
+        QVERIFY(m_program->isVisible(id));
         QVERIFY(!m_program->isVisible(WindowId::Main));
-        QCOMPARE(review(exam)->objectName(), name);
-        QCOMPARE(review(exam)->windowTitle(), caption);
-        QCOMPARE(m_program->app.globals().activeExam, exam * 11);
-        QCOMPARE(control<QPushButton>(exam, QStringLiteral("Picture1"))->text(), QStringLiteral("E x h i b i t"));
-        QCOMPARE(control<QCheckBox>(exam, QStringLiteral("Check2"))->accessibleName(), QStringLiteral("Correct choice 2"));
-        QCOMPARE(control<QRadioButton>(exam, QStringLiteral("Option2"))->accessibleName(), QStringLiteral("Correct choice 2"));
+        QCOMPARE(m_program->window(id)->objectName(), name);
+        QCOMPARE(m_program->window(id)->windowTitle(), caption);
+        QCOMPARE(m_program->control<QPushButton>(id, QStringLiteral("Picture1"))->text(), QStringLiteral("E x h i b i t"));
+        QCOMPARE(m_program->control<QCheckBox>(id, QStringLiteral("Check2"))->accessibleName(), QStringLiteral("Correct choice 2"));
+        QCOMPARE(m_program->control<QRadioButton>(id, QStringLiteral("Option2"))->accessibleName(), QStringLiteral("Correct choice 2"));
 
         const int last = int(keyRows().size()) - 1;
         QCOMPARE(shown(exam), expected(exam, 0, 1));
-        QCOMPARE(m_program->app.globals().exhibitPath, std::optional<QString>(QStringLiteral("first.png")));
+        m_program->click(id, QStringLiteral("Picture1")); // the exhibit of the question on screen
+        QCOMPARE(m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
+                 QStringLiteral("first.png"));
+        m_program->click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
+        QVERIFY(m_program->isVisible(id));
+        QCOMPARE(shown(exam), expected(exam, 0, 1));
         for (int row = 1; row <= last; ++row) {
-            click(exam, "CmdNextQ");
+            m_program->click(id, QStringLiteral("CmdNextQ"));
             QCOMPARE(shown(exam), expected(exam, row, row + 1));
         }
-        click(exam, "CmdNextQ"); // past the last: stays there
+        m_program->click(id, QStringLiteral("CmdNextQ")); // past the last: stays there
         QCOMPARE(shown(exam), expected(exam, last, last + 1));
         for (int row = last - 1; row >= 0; --row) {
-            click(exam, "cmdPrevQ");
+            m_program->click(id, QStringLiteral("cmdPrevQ"));
             QCOMPARE(shown(exam), expected(exam, row, row + 1));
         }
-        click(exam, "cmdPrevQ"); // before the first: stays there
+        m_program->click(id, QStringLiteral("cmdPrevQ")); // before the first: stays there
         QCOMPARE(shown(exam), expected(exam, 0, 1));
-        click(exam, "CmdNextQ");
+        m_program->click(id, QStringLiteral("CmdNextQ"));
         QCOMPARE(shown(exam), expected(exam, 1, 2));
-        QCOMPARE(m_program->app.globals().exhibitPath, std::nullopt); // Null diagram1
+        QVERIFY(m_program->control<QPushButton>(id, QStringLiteral("Picture1"))->isHidden()); // Null diagram1
     }
 
     void endAndReopeningShowTheFirstQuestion_data()
@@ -200,53 +200,55 @@ private slots:
         // Exam 2's first question has no exhibit and check boxes, unlike the third.
         m_program->bank.exec(QStringLiteral("UPDATE exam22 SET diagram1 = NULL, question_type = 'x' WHERE ID = 201"));
         openReview(2);
-        const QPointer<QWidget> window = review(2);
+        const QPointer<QWidget> window = m_program->window(WindowId::Review2);
         QCOMPARE(shown(2), QStringLiteral("201 #1 C0100 -"));
-        click(2, "CmdNextQ");
-        click(2, "CmdNextQ");
+        m_program->click(WindowId::Review2, QStringLiteral("CmdNextQ"));
+        m_program->click(WindowId::Review2, QStringLiteral("CmdNextQ"));
         QCOMPARE(shown(2), expected(2, 2, 3));
         if (byFrame)
             QVERIFY(!window->close());
         else
-            click(2, "cmdEnd");
+            m_program->click(WindowId::Review2, QStringLiteral("cmdEnd"));
         QVERIFY(m_program->isVisible(WindowId::Main));
         QVERIFY(!window->isVisible());
         QCOMPARE(shown(2), QStringLiteral("201 #1 C0100 -"));
-        QCOMPARE(m_program->app.globals().exhibitPath, std::nullopt);
+        QVERIFY(m_program->control<QPushButton>(WindowId::Review2, QStringLiteral("Picture1"))->isHidden());
 
         openReview(2);
-        QCOMPARE(review(2), window.data()); // the same window, never unloaded
+        QCOMPARE(m_program->window(WindowId::Review2), window.data()); // the same window, never unloaded
         QVERIFY(window->isVisible());
         QVERIFY(!m_program->isVisible(WindowId::Main));
         QCOMPARE(shown(2), QStringLiteral("201 #1 C0100 -"));
-        click(2, "CmdNextQ");
+        m_program->click(WindowId::Review2, QStringLiteral("CmdNextQ"));
         QCOMPARE(shown(2), expected(2, 1, 2));
     }
 
     void eachExamKeepsItsOwnWindow()
     {
         openReview(1);
-        const QPointer<QWidget> first = review(1);
-        click(1, "CmdNextQ");
-        click(1, "CmdNextQ");
+        const QPointer<QWidget> first = m_program->window(WindowId::Review1);
+        m_program->click(WindowId::Review1, QStringLiteral("CmdNextQ"));
+        m_program->click(WindowId::Review1, QStringLiteral("CmdNextQ"));
         for (int i = 0; i < 3; ++i)
             clock(1)->tick();
-        click(1, "cmdEnd");
+        m_program->click(WindowId::Review1, QStringLiteral("cmdEnd"));
 
         openReview(2);
         QCOMPARE(shown(2), expected(2, 0, 1));
-        click(2, "CmdNextQ");
+        m_program->click(WindowId::Review2, QStringLiteral("CmdNextQ"));
         clock(2)->tick();
         QCOMPARE(shown(1), expected(1, 0, 1));
-        click(2, "cmdEnd");
+        m_program->click(WindowId::Review2, QStringLiteral("cmdEnd"));
 
         openReview(1);
-        QCOMPARE(review(1), first.data());
-        QCOMPARE(m_program->app.globals().activeExam, 11);
+        QCOMPARE(m_program->window(WindowId::Review1), first.data());
+        QVERIFY(m_program->isVisible(WindowId::Review1));
+        QVERIFY(!m_program->isVisible(WindowId::Review2));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
         QCOMPARE(shown(1), expected(1, 0, 1));
         QCOMPARE(clockText(1), QStringLiteral("00:00:03"));
         QCOMPARE(clockText(2), QStringLiteral("00:00:01"));
-        click(1, "CmdNextQ");
+        m_program->click(WindowId::Review1, QStringLiteral("CmdNextQ"));
         QCOMPARE(shown(1), expected(1, 1, 2));
         QCOMPARE(shown(2), expected(2, 0, 1));
     }
@@ -260,35 +262,35 @@ private slots:
             const bool options = expectedRow.contains(QLatin1String(" O"));
             for (int n = 1; n <= 4; ++n) {
                 const QString box = QStringLiteral("%1%2").arg(options ? "Option" : "Check").arg(n);
-                QTest::mouseClick(control<QAbstractButton>(1, box), Qt::LeftButton);
+                QTest::mouseClick(m_program->control<QAbstractButton>(WindowId::Review1, box), Qt::LeftButton);
                 QCOMPARE(shown(1), expectedRow);
-                control<QAbstractButton>(1, box)->toggle(); // as a screen reader would
+                m_program->control<QAbstractButton>(WindowId::Review1, box)->toggle(); // as a screen reader would
                 QCOMPARE(shown(1), expectedRow);
             }
-            auto *explanation = control<QTextEdit>(1, QStringLiteral("Text3"));
+            auto *explanation = m_program->control<QTextEdit>(WindowId::Review1, QStringLiteral("Text3"));
             explanation->setFocus();
             QTest::keyClicks(explanation, QStringLiteral("typed"));
             QVERIFY(!explanation->toPlainText().contains(QLatin1String("typed")));
-            click(1, "CmdNextQ");
+            m_program->click(WindowId::Review1, QStringLiteral("CmdNextQ"));
         }
-        click(1, "cmdPrevQ");
-        click(1, "cmdEnd");
+        m_program->click(WindowId::Review1, QStringLiteral("cmdPrevQ"));
+        m_program->click(WindowId::Review1, QStringLiteral("cmdEnd"));
         QCOMPARE(storedBank(), before);
     }
 
     void theClockCountsOnAfterEnd()
     {
         openReview(3);
-        auto *timer = child<QTimer>(review(3), QStringLiteral("Timer1"));
+        auto *timer = child<QTimer>(m_program->window(WindowId::Review3), QStringLiteral("Timer1"));
         QCOMPARE(clockText(3), QStringLiteral("ClockDisplay"));
-        QCOMPARE(control<QLabel>(3, QStringLiteral("lblClock"))->accessibleDescription(), QStringLiteral("Time elapsed"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::Review3, QStringLiteral("lblClock"))->accessibleDescription(), QStringLiteral("Time elapsed"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         for (int i = 0; i < 120; ++i)
             clock(3)->tick();
         QCOMPARE(clockText(3), QStringLiteral("00:02:00"));
 
-        click(3, "cmdEnd");
+        m_program->click(WindowId::Review3, QStringLiteral("cmdEnd"));
         QVERIFY(timer->isActive());
         for (int i = 0; i < 180; ++i) // three minutes hidden
             clock(3)->tick();
@@ -305,24 +307,45 @@ private slots:
         QVERIFY(picture.save(QDir(m_program->bank.folder()).filePath(QStringLiteral("last.png"))));
         openReview(1);
         for (int i = 0; i < 4; ++i)
-            click(1, "CmdNextQ");
-        click(1, "Picture1");
-        QCOMPARE(m_program->app.globals().exhibitPath, std::optional<QString>(QStringLiteral("last.png")));
+            m_program->click(WindowId::Review1, QStringLiteral("CmdNextQ"));
+        m_program->click(WindowId::Review1, QStringLiteral("Picture1"));
         QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
         QVERIFY(!m_program->isVisible(WindowId::Review1));
+        auto *shownPicture = m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"));
+        QCOMPARE(shownPicture->accessibleDescription(), QStringLiteral("last.png"));
+        QCOMPARE(shownPicture->grab().toImage().pixelColor(5, 5), QColor(Qt::blue));
 
-        QTest::mouseClick(child<QPushButton>(m_program->window(WindowId::ExhibitViewer), QStringLiteral("Command1")),
-                          Qt::LeftButton);
+        m_program->click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
         QVERIFY(m_program->isVisible(WindowId::Review1));
         QVERIFY(!m_program->isVisible(WindowId::ExhibitViewer));
         QCOMPARE(shown(1), expected(1, 4, 5));
+    }
+
+    // Picking a review abandons an exam begun from the Exam menu: the start
+    // notice left on screen then starts nothing, and nothing is drawn.
+    void aReviewPickedOverTheStartNoticeStartsNoExam()
+    {
+        m_program->bank.addQuestions(1, 1, 60); // enough for exam 1 to start
+        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
+        m_program->control<QAction>(WindowId::Main, QStringLiteral("mnuExamsub1"))->trigger();
+        m_program->click(WindowId::TestInformation, QStringLiteral("Command1"));
+        QVERIFY(m_program->isVisible(WindowId::StartNotice));
+
+        openReview(2);
+        QVERIFY(m_program->isVisible(WindowId::Review2));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
+        m_program->click(WindowId::StartNotice, QStringLiteral("OKButton"));
+        QVERIFY(!m_program->window(WindowId::Exam));
+        QVERIFY(m_program->isVisible(WindowId::Review2));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 0);
     }
 
     void aKeyThatCannotBeReadLeavesTheMainWindow()
     {
         m_program->bank.exec(QStringLiteral("DROP TABLE exam33"));
         openReview(3);
-        QVERIFY(!review(3));
+        QVERIFY(!m_program->window(WindowId::Review3));
         QVERIFY(m_program->isVisible(WindowId::Main));
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
         QVERIFY(m_program->fakes.prompts.texts().first().contains(QLatin1String("exam33")));

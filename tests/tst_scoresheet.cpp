@@ -1,13 +1,16 @@
 // The score sheet: what a candidate sees at the end of an exam, printing,
 // the way to the wrong answers, and Exit back to the main window.
-#include "gui/app/WindowRegistry.h"
+#include "core/exam/ExamSession.h"
+#include "gui/app/ExamFlow.h"
 #include "support/ProgramFixture.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -24,9 +27,8 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
     QLocale m_locale;
 
-    WindowRegistry &registry() { return dynamic_cast<WindowRegistry &>(m_program->app.windows()); }
-    QWidget *window(WindowId id) { return m_program->app.windows().find(id); }
-    QWidget *sheet() { return window(WindowId::ScoreSheet); }
+    QWidget *sheet() { return m_program->window(WindowId::ScoreSheet); }
+    ExamSession *session() { return m_program->app.flow().session(); }
 
     QString text(const char *label) { return child<QLabel>(sheet(), QString::fromLatin1(label))->text(); }
     QStringList valueTexts()
@@ -36,7 +38,6 @@ private:
             texts.append(child<QLabel>(sheet(), name)->text());
         return texts;
     }
-    void click(const char *button) { QTest::mouseClick(child<QPushButton>(sheet(), QString::fromLatin1(button)), Qt::LeftButton); }
 
     // 70 questions with key choice 1, of which IDs 1..60 were drawn; of the
     // drawn ones, the first `wrong` are left unanswered and the rest answered
@@ -52,25 +53,12 @@ private:
                                     " INSERT INTO tblRandom (sl_no, ID) SELECT 61 - i, i FROM n"));
     }
 
-    // What the exam window does at its end: the main window is hidden since the
-    // exam started, and the sheet is shown with activeExam still set.
-    QWidget *endExam(int exam, const QString &name = QStringLiteral("Ada Lovelace"))
+    // The exam window on the stored draw, for what happens before End Exam.
+    bool runStoredExam(int exam)
     {
-        m_program->app.globals().activeExam = exam;
-        m_program->app.globals().candidateName = name;
-        m_program->app.windows().hide(WindowId::Main);
-        m_program->app.windows().show(WindowId::ScoreSheet);
-        return sheet();
-    }
-
-    // A window of a later issue, standing in so that its discarding can be seen.
-    void standIn(WindowId id, const QString &name)
-    {
-        registry().registerWindow(id, [name] {
-            auto *w = new QWidget;
-            w->setObjectName(name);
-            return w;
-        });
+        auto running = std::make_unique<ExamSession>(m_program->app.database(), exam, QStringLiteral("Ada Lovelace"),
+                                                     m_program->fakes.clock.now());
+        return running->openStoredDraw() && m_program->app.flow().runExam(std::move(running));
     }
 
 private slots:
@@ -95,7 +83,7 @@ private slots:
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("verdict");
         QTest::newRow("exam 1, all right") << 1 << 0 << "1000/1000" << "Congratulations!";
-        QTest::newRow("exam 2, 18 wrong") << 2 << 18 << "700/1000" << "Congratulations!";
+        QTest::newRow("exam 2, 18 wrong") << 2 << 18 << "700/1000" << "Congratulations!"; // 42 of 60: the pass mark
         QTest::newRow("exam 2, 19 wrong") << 2 << 19 << "683/1000" << "Please try again!";
         QTest::newRow("exam 3, 19 wrong") << 3 << 19 << "683/1000" << "Sorry, Please try again!";
         QTest::newRow("exam 1, none answered") << 1 << 60 << "0/1000" << "Please try again!";
@@ -109,22 +97,22 @@ private slots:
         for (int other = 1; other <= 3; ++other)
             prepareExam(other, other == exam ? wrong : 30); // the other exams would score 500
 
-        QWidget *shown = endExam(exam);
+        QWidget *shown = m_program->endStoredExam(exam);
         QVERIFY(shown && shown->isVisible());
+        QVERIFY(!m_program->isVisible(WindowId::Exam));
+        QVERIFY(!m_program->isVisible(WindowId::Main));
         QCOMPARE(shown->objectName(), QStringLiteral("Form3"));
         QCOMPARE(shown->windowTitle(), QStringLiteral("Score Sheet"));
         QVERIFY(shown->windowState().testFlag(Qt::WindowMaximized));
         QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09", "Varnex(318-740) Practice Exam",
                                             "700/1000", score, verdict}));
-        QCOMPARE(m_program->app.globals().totalQuestions, 60);
-        QCOMPARE(m_program->app.globals().passScore, 700);
         QVERIFY(m_program->fakes.prompts.shown().isEmpty());
     }
 
     void controlsCarryTheirNamesCaptionsAndDescriptions()
     {
         prepareExam(1, 0);
-        endExam(1);
+        m_program->endStoredExam(1);
         const QStringList captions{"lblScoreReport=Examination Score Report", "lblname=Name", "lblDate=Date",
                                    "lblExamination=Examination:", "lblPassingScore=Pass Score:", "lblYourScore=Your Score:"};
         for (const QString &entry : captions) {
@@ -141,7 +129,8 @@ private slots:
         QCOMPARE(child<QPushButton>(sheet(), "cmdPrint")->text(), QStringLiteral("&Print"));
         QCOMPARE(child<QPushButton>(sheet(), "CmdAnswers")->text(), QStringLiteral("&View Answers"));
         QCOMPARE(child<QPushButton>(sheet(), "CmdExit")->text(), QStringLiteral("&Exit "));
-        QVERIFY(sheet()->findChild<QObject *>(QStringLiteral("Data1")));
+        // Counted over the drawn questions only: the ten never drawn differ from their key.
+        QCOMPARE(text("lblScoreObtained"), QStringLiteral("1000/1000"));
     }
 
     void dateIsInEnglishAndTimeAsTheLocaleWritesIt_data()
@@ -167,7 +156,7 @@ private slots:
         QLocale::setDefault(locale);
         m_program->fakes.clock.time = ended;
         prepareExam(2, 0);
-        endExam(2);
+        m_program->endStoredExam(2);
         QCOMPARE(text("lblExamDate"), date);
         QCOMPARE(text("lblExamTime"), time);
     }
@@ -175,9 +164,9 @@ private slots:
     void printSendsAnImageOfTheWholeWindow()
     {
         prepareExam(2, 5);
-        QWidget *shown = endExam(2);
+        QWidget *shown = m_program->endStoredExam(2);
         const QStringList before = valueTexts();
-        click("cmdPrint");
+        m_program->click(WindowId::ScoreSheet, "cmdPrint");
         QCOMPARE(m_program->fakes.printer.printed.size(), 1);
         const QImage &image = m_program->fakes.printer.printed.first();
         QCOMPARE(image.size(), shown->size() * shown->devicePixelRatio());
@@ -189,7 +178,7 @@ private slots:
     void printAltPAlsoPrints()
     {
         prepareExam(2, 5);
-        QWidget *shown = endExam(2);
+        QWidget *shown = m_program->endStoredExam(2);
         QVERIFY(QTest::qWaitForWindowActive(shown));
         QTest::keyClick(shown, Qt::Key_P, Qt::AltModifier);
         QTRY_COMPARE(m_program->fakes.printer.printed.size(), 1); // a mnemonic clicks after a short delay
@@ -198,10 +187,10 @@ private slots:
     void printFailureIsToldAndTheSheetStaysAsItWas()
     {
         prepareExam(2, 5);
-        QWidget *shown = endExam(2);
+        QWidget *shown = m_program->endStoredExam(2);
         const QStringList before = valueTexts();
         m_program->fakes.printer.failure = QStringLiteral("No printer is installed, or none is set as the default printer.");
-        click("cmdPrint");
+        m_program->click(WindowId::ScoreSheet, "cmdPrint");
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
         const FakePrompts::Shown &told = m_program->fakes.prompts.shown().first();
         QCOMPARE(told.kind, FakePrompts::Shown::Message);
@@ -210,9 +199,10 @@ private slots:
         QVERIFY(told.title.isEmpty()); // the application title
         QVERIFY(m_program->fakes.printer.printed.isEmpty());
         QVERIFY(shown->isVisible());
-        QVERIFY(!window(WindowId::Main)->isVisible());
+        QVERIFY(!m_program->isVisible(WindowId::Main));
         QCOMPARE(valueTexts(), before);
-        QCOMPARE(m_program->app.globals().activeExam, 2);
+        QVERIFY(session() && session()->exam() == 2); // the exam is not over
+        QCOMPARE(m_program->bank.marks(2, 20), QStringLiteral("1000"));
     }
 
     void viewAnswersHandsOverAndTheSheetComesBackUnchanged_data()
@@ -227,37 +217,47 @@ private slots:
     {
         QFETCH(int, exam);
         QFETCH(WindowId, review);
-        for (WindowId id : {WindowId::WrongAnswers1, WindowId::WrongAnswers2, WindowId::WrongAnswers3})
-            standIn(id, QStringLiteral("review"));
         prepareExam(exam, 3);
-        QWidget *shown = endExam(exam);
+        QWidget *shown = m_program->endStoredExam(exam);
         const QStringList before = valueTexts();
 
-        click("CmdAnswers");
+        m_program->click(WindowId::ScoreSheet, "CmdAnswers");
         QVERIFY(!shown->isVisible());
-        QVERIFY(window(review) && window(review)->isVisible());
+        QVERIFY(m_program->isVisible(review));
         for (WindowId other : {WindowId::WrongAnswers1, WindowId::WrongAnswers2, WindowId::WrongAnswers3})
             if (other != review)
-                QVERIFY(!window(other));
+                QVERIFY(!m_program->window(other));
 
         // Later marks and a later time must not show: nothing is counted again.
         m_program->bank.exec(QStringLiteral("UPDATE exam%1 SET correctanswer1 = 0").arg(exam));
         m_program->fakes.clock.time = m_program->fakes.clock.time.addDays(1);
-        m_program->app.windows().hide(review);
-        m_program->app.windows().show(WindowId::ScoreSheet);
+        m_program->click(review, "cmdScoreRep");
+        QVERIFY(!m_program->isVisible(review));
         QCOMPARE(sheet(), shown);
         QVERIFY(shown->isVisible());
         QCOMPARE(valueTexts(), before);
     }
 
-    void viewAnswersWithoutAWrongAnswerWindowKeepsTheSheet()
+    // The wrong answers that cannot be read are told; the window opens empty
+    // and Score Report leads back to the sheet as it was.
+    void viewAnswersThatCannotBeReadStillLeadsBackToTheSheet()
     {
-        registry().registerWindow(WindowId::WrongAnswers2, [] { return nullptr; });
         prepareExam(2, 3);
-        QWidget *shown = endExam(2);
-        click("CmdAnswers");
-        QVERIFY(shown->isVisible());
+        QWidget *shown = m_program->endStoredExam(2);
+        const QStringList before = valueTexts();
+        m_program->bank.exec(QStringLiteral("DROP TABLE exam22"));
+
+        m_program->click(WindowId::ScoreSheet, "CmdAnswers");
+        QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
+        QVERIFY2(m_program->fakes.prompts.texts().first().contains(QStringLiteral("exam22")),
+                 qPrintable(m_program->fakes.prompts.texts().first()));
+        QVERIFY(m_program->isVisible(WindowId::WrongAnswers2));
+        QVERIFY(m_program->control<QTextEdit>(WindowId::WrongAnswers2, "Text1")->toPlainText().isEmpty());
+
+        m_program->click(WindowId::WrongAnswers2, "cmdScoreRep");
         QCOMPARE(sheet(), shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(valueTexts(), before);
     }
 
     void exitClearsThisExamsMarksAndGoesBackToTheMainWindow_data()
@@ -269,25 +269,27 @@ private slots:
     void exitClearsThisExamsMarksAndGoesBackToTheMainWindow()
     {
         QFETCH(bool, byFrame);
-        const QList<WindowId> ended{WindowId::Exam, WindowId::WrongAnswers1, WindowId::WrongAnswers2,
-                                    WindowId::WrongAnswers3, WindowId::ExhibitViewer};
-        for (WindowId id : ended) {
-            standIn(id, QStringLiteral("stand-in"));
-            m_program->app.windows().show(id);
-            m_program->app.windows().hide(id);
-        }
         for (int exam = 1; exam <= 3; ++exam)
             prepareExam(exam, 10);
         m_program->bank.exec(QStringLiteral("UPDATE exam2 SET correctanswer2 = 1, correctanswer4 = 1 WHERE ID > 60"));
-        SharedGlobals &globals = m_program->app.globals();
-        globals.examQuestionNumber = 60;
-        globals.wrongAnswerExam = 2;
-        QPointer<QWidget> shown = endExam(2);
+        // The candidate ends on question 3 and visits the wrong answers before Exit.
+        QVERIFY(runStoredExam(2));
+        m_program->click(WindowId::Exam, "CmdNextQ");
+        m_program->click(WindowId::Exam, "CmdNextQ");
+        QCOMPARE(m_program->control<QLabel>(WindowId::Exam, "LblRec_Count")->text(), QStringLiteral("3"));
+        m_program->click(WindowId::Exam, "cmdEndExam");
+        QPointer<QWidget> shown = sheet();
+        m_program->click(WindowId::ScoreSheet, "CmdAnswers");
+        m_program->click(WindowId::WrongAnswers2, "cmdScoreRep");
+        const QList<QPointer<QWidget>> left{m_program->window(WindowId::Exam),
+                                            m_program->window(WindowId::WrongAnswers2)};
+        for (const QPointer<QWidget> &window : left)
+            QVERIFY(window && !window->isVisible());
 
         if (byFrame)
             shown->close();
         else
-            click("CmdExit");
+            m_program->click(WindowId::ScoreSheet, "CmdExit");
 
         for (int id = 1; id <= 70; ++id)
             QCOMPARE(m_program->bank.marks(2, id), QStringLiteral("0000"));
@@ -295,20 +297,22 @@ private slots:
             QCOMPARE(m_program->bank.marks(exam, 5), QStringLiteral("0000"));  // left unanswered
             QCOMPARE(m_program->bank.marks(exam, 20), QStringLiteral("1000")); // answered, untouched
         }
-        QCOMPARE(globals.activeExam, 0);
-        QCOMPARE(globals.wrongAnswerExam, 0);
-        QCOMPARE(globals.examQuestionNumber, 0);
-        QCOMPARE(globals.candidateName, QStringLiteral("Ada Lovelace"));
-        QCOMPARE(globals.passScore, 700);
-        QVERIFY(window(WindowId::Main)->isVisible());
+        QVERIFY(!session());
+        QVERIFY(m_program->isVisible(WindowId::Main));
         QVERIFY(!shown->isVisible());
         QVERIFY(!sheet());
-        for (WindowId id : ended)
-            QVERIFY(!window(id));
-        QTRY_VERIFY(!shown); // deleted once the event loop runs
+        for (WindowId id : {WindowId::Exam, WindowId::WrongAnswers1, WindowId::WrongAnswers2, WindowId::WrongAnswers3,
+                            WindowId::ExhibitViewer})
+            QVERIFY(!m_program->window(id));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!shown);
+        for (const QPointer<QWidget> &window : left)
+            QVERIFY(!window);
 
-        // The next exam of the same number builds its sheet afresh from the cleared marks.
-        endExam(2, QStringLiteral("Grace"));
+        // The next exam of the same number starts on question 1 and builds its
+        // sheet afresh from the cleared marks.
+        m_program->endStoredExam(2, QStringLiteral("Grace"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::Exam, "LblRec_Count")->text(), QStringLiteral("1"));
         QCOMPARE(text("lblCandName"), QStringLiteral("Grace"));
         QCOMPARE(text("lblScoreObtained"), QStringLiteral("0/1000"));
     }
@@ -316,53 +320,68 @@ private slots:
     void exitThatCannotClearTheMarksKeepsTheSheet()
     {
         prepareExam(2, 10);
-        m_program->bank.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON exam2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
-        QWidget *shown = endExam(2);
+        QWidget *shown = m_program->endStoredExam(2);
         const QStringList before = valueTexts();
+        m_program->bank.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON exam2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
 
-        click("CmdExit");
+        m_program->click(WindowId::ScoreSheet, "CmdExit");
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
         const FakePrompts::Shown &told = m_program->fakes.prompts.shown().first();
         QCOMPARE(told.kind, FakePrompts::Shown::Message);
         QVERIFY2(told.text.contains(QStringLiteral("disk I/O error")), qPrintable(told.text));
         QVERIFY(told.title.isEmpty());
         QCOMPARE(m_program->bank.marks(2, 20), QStringLiteral("1000"));
-        QCOMPARE(m_program->app.globals().activeExam, 2);
+        QVERIFY(session()); // the exam is not over
         QCOMPARE(sheet(), shown);
         QVERIFY(shown->isVisible());
-        QVERIFY(!window(WindowId::Main)->isVisible());
+        QVERIFY(!m_program->isVisible(WindowId::Main));
         QCOMPARE(valueTexts(), before);
 
         // Once the bank takes the change again, Exit goes through.
         m_program->bank.exec(QStringLiteral("DROP TRIGGER refuse"));
         shown->close();
         QCOMPARE(m_program->bank.marks(2, 20), QStringLiteral("0000"));
-        QVERIFY(window(WindowId::Main)->isVisible());
+        QVERIFY(m_program->isVisible(WindowId::Main));
         QVERIFY(!sheet());
+        QVERIFY(!session());
     }
 
+    // The bank gives way between the last move and End Exam: the count fails.
     void aBankThatCannotBeReadIsToldAndTheSheetStays()
     {
-        QFile::remove(m_program->bank.bankPath());
-        QWidget *shown = endExam(2);
+        prepareExam(2, 0);
+        QVERIFY(runStoredExam(2));
+        m_program->bank.exec(QStringLiteral("DROP TABLE exam22"));
+        m_program->click(WindowId::Exam, "cmdEndExam");
+        QWidget *shown = sheet();
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
         QVERIFY2(m_program->fakes.prompts.texts().first().contains(QStringLiteral("varnex09.mdb")),
                  qPrintable(m_program->fakes.prompts.texts().first()));
-        QVERIFY(shown->isVisible());
+        QVERIFY(shown && shown->isVisible());
         QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09", "Varnex(318-740) Practice Exam",
                                             "700/1000", "", ""}));
     }
 
-    void withoutATimedExamTheSheetKeepsItsDesignTexts()
+    // A bank review is no timed exam: it leads to no score sheet and no wrong
+    // answers, and an Exit then clears no marks.
+    void withoutATimedExamThereIsNoSheet()
     {
-        QWidget *shown = endExam(22); // activeExam as a bank review leaves it
-        QVERIFY(shown->isVisible());
-        QCOMPARE(valueTexts(), QStringList({"CandidateName", "ExamDate", "ExamTime", "", "PassScore", "ScoreObtained",
-                                            "Label1"}));
-        QCOMPARE(m_program->app.globals().totalQuestions, 60);
+        prepareExam(2, 10);
+        m_program->control<QAction>(WindowId::Main, "menuFileSubExam2")->trigger();
+        QVERIFY(m_program->isVisible(WindowId::Review2));
+        m_program->click(WindowId::Review2, "cmdEnd");
+        QVERIFY(m_program->isVisible(WindowId::Main));
+
+        ExamFlow &flow = m_program->app.flow();
+        QVERIFY(!flow.session());
+        flow.showScoreSheet();
+        flow.viewWrongAnswers();
+        QVERIFY(!sheet());
+        QVERIFY(!m_program->window(WindowId::WrongAnswers2));
+        QVERIFY(flow.exitExam());
+        QVERIFY(m_program->isVisible(WindowId::Main));
+        QCOMPARE(m_program->bank.marks(2, 20), QStringLiteral("1000"));
         QVERIFY(m_program->fakes.prompts.shown().isEmpty());
-        click("CmdExit");
-        QVERIFY(window(WindowId::Main)->isVisible());
     }
 };
 

@@ -1,7 +1,7 @@
 // The show-answer window, opened from a running exam with "Show Answer Now !":
 // the key row of the question on screen, its own clock, its Exhibit button and
 // Return, and that nothing clicked in it reaches the answer key.
-#include "gui/exam/TickClock.h"
+#include "core/exam/TickClock.h"
 #include "support/ProgramFixture.h"
 
 #include <QCheckBox>
@@ -41,25 +41,17 @@ class TestShowAnswer : public QObject
 private:
     std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *window(WindowId id) { return m_program->window(id); }
-    bool visible(WindowId id) { return m_program->isVisible(id); }
-    template <typename T>
-    T *control(WindowId id, const QString &name)
-    {
-        return child<T>(window(id), name);
-    }
-    void click(WindowId id, const QString &button) { m_program->click(id, button); }
-    int examId() { return control<QLineEdit>(WindowId::Exam, QStringLiteral("Text1"))->text().toInt(); }
-    int shownId() { return control<QLineEdit>(WindowId::ShowAnswer, QStringLiteral("text2(1)"))->text().toInt(); }
-    QString clockText() { return control<QLabel>(WindowId::ShowAnswer, QStringLiteral("lblClock"))->text(); }
-    TickClock *clock() { return window(WindowId::ShowAnswer)->findChild<TickClock *>(); }
+    int examId() { return m_program->control<QLineEdit>(WindowId::Exam, QStringLiteral("Text1"))->text().toInt(); }
+    int shownId() { return m_program->control<QLineEdit>(WindowId::ShowAnswer, QStringLiteral("text2(1)"))->text().toInt(); }
+    QString clockText() { return m_program->control<QLabel>(WindowId::ShowAnswer, QStringLiteral("lblClock"))->text(); }
+    TickClock *clock() { return m_program->window(WindowId::ShowAnswer)->findChild<TickClock *>(); }
 
     // The four key-mark boxes of the show-answer window as "1010".
     QString keyMarks()
     {
         QString marks;
         for (int n = 1; n <= 4; ++n)
-            marks += control<QCheckBox>(WindowId::ShowAnswer, QStringLiteral("Check%1").arg(n))->isChecked()
+            marks += m_program->control<QCheckBox>(WindowId::ShowAnswer, QStringLiteral("Check%1").arg(n))->isChecked()
                 ? QLatin1Char('1')
                 : QLatin1Char('0');
         return marks;
@@ -75,44 +67,47 @@ private:
             .toString();
     }
 
+    // The IDs in showans, which Show Answer keeps at the one question asked about.
+    QVariantList shownAnswerRows() { return m_program->bank.column(QStringLiteral("SELECT id FROM showans")); }
+
     void startExam(int exam)
     {
         m_program->startExam(exam);
-        QVERIFY(visible(WindowId::Exam));
+        QVERIFY(m_program->isVisible(WindowId::Exam));
     }
 
     void showAnswer()
     {
-        click(WindowId::Exam, QStringLiteral("Command1"));
-        QVERIFY(visible(WindowId::ShowAnswer));
-        QVERIFY(!visible(WindowId::Exam));
+        m_program->click(WindowId::Exam, QStringLiteral("Command1"));
+        QVERIFY(m_program->isVisible(WindowId::ShowAnswer));
+        QVERIFY(!m_program->isVisible(WindowId::Exam));
     }
 
     void returnToExam()
     {
-        click(WindowId::ShowAnswer, QStringLiteral("cmdEnd"));
-        QVERIFY(visible(WindowId::Exam));
-        QVERIFY(!window(WindowId::ShowAnswer));
+        m_program->click(WindowId::ShowAnswer, QStringLiteral("cmdEnd"));
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QVERIFY(!m_program->window(WindowId::ShowAnswer));
     }
 
     // Moves on until the question on screen has (or has not) an exhibit.
     void nextUntilExhibit(bool exhibit)
     {
         for (int i = 0; i < 60 && (examId() % 3 == 0) != exhibit; ++i)
-            click(WindowId::Exam, QStringLiteral("CmdNextQ"));
+            m_program->click(WindowId::Exam, QStringLiteral("CmdNextQ"));
         QCOMPARE(examId() % 3 == 0, exhibit);
     }
 
     void checkShowsKeyRow(int exam, int id)
     {
         QCOMPARE(shownId(), id);
-        QCOMPARE(control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("text2(0)"))->toPlainText(),
+        QCOMPARE(m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("text2(0)"))->toPlainText(),
                  QStringLiteral("Question %1 of exam %2").arg(id).arg(exam));
         for (int n = 1; n <= 4; ++n)
-            QCOMPARE(control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("text2(%1)").arg(n + 1))->toPlainText(),
+            QCOMPARE(m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("text2(%1)").arg(n + 1))->toPlainText(),
                      QStringLiteral("Answer %1 of %2").arg(n).arg(id));
         QCOMPARE(keyMarks(), expectedKey(id));
-        QCOMPARE(control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("Text3"))->toPlainText(),
+        QCOMPARE(m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("Text3"))->toPlainText(),
                  QStringLiteral("Explanation of %1").arg(id));
     }
 
@@ -140,18 +135,20 @@ private slots:
         const int first = examId();
         showAnswer();
         checkShowsKeyRow(exam, first);
-        QWidget *form5 = window(WindowId::ShowAnswer);
+        QCOMPARE(shownAnswerRows(), QVariantList{first});
+        QWidget *form5 = m_program->window(WindowId::ShowAnswer);
         QCOMPARE(form5->objectName(), QStringLiteral("Form5"));
         QCOMPARE(form5->windowTitle(), QStringLiteral("Show Answer"));
         QVERIFY(form5->windowState().testFlag(Qt::WindowMaximized));
         QVERIFY(form5->findChildren<QRadioButton *>().isEmpty()); // the key is always four boxes
         returnToExam();
 
-        click(WindowId::Exam, QStringLiteral("CmdNextQ"));
+        m_program->click(WindowId::Exam, QStringLiteral("CmdNextQ"));
         const int second = examId();
         QVERIFY(second != first);
         showAnswer();
         checkShowsKeyRow(exam, second);
+        QCOMPARE(shownAnswerRows(), QVariantList{second});
         returnToExam();
     }
 
@@ -161,7 +158,7 @@ private slots:
         startExam(2);
         showAnswer();
         const auto caption = [this](const char *name) {
-            return control<QWidget>(WindowId::ShowAnswer, QString::fromLatin1(name))->property("text").toString();
+            return m_program->control<QWidget>(WindowId::ShowAnswer, QString::fromLatin1(name))->property("text").toString();
         };
         QCOMPARE(caption("Label1"), QStringLiteral("Explanation"));
         QCOMPARE(caption("lblID"), QStringLiteral("ID"));
@@ -179,10 +176,10 @@ private slots:
             {QStringLiteral("text2(1)"), QStringLiteral("ID")},
         };
         for (const auto &[name, accessible] : names)
-            QCOMPARE(control<QWidget>(WindowId::ShowAnswer, name)->accessibleName(), accessible);
-        QCOMPARE(control<QLabel>(WindowId::ShowAnswer, QStringLiteral("lblClock"))->accessibleDescription(),
+            QCOMPARE(m_program->control<QWidget>(WindowId::ShowAnswer, name)->accessibleName(), accessible);
+        QCOMPARE(m_program->control<QLabel>(WindowId::ShowAnswer, QStringLiteral("lblClock"))->accessibleDescription(),
                  QStringLiteral("Time elapsed"));
-        QVERIFY(!control<QLineEdit>(WindowId::ShowAnswer, QStringLiteral("text2(1)"))->isEnabled());
+        QVERIFY(!m_program->control<QLineEdit>(WindowId::ShowAnswer, QStringLiteral("text2(1)"))->isEnabled());
     }
 
     void theClockStartsAfreshAtEachOpening()
@@ -210,20 +207,20 @@ private slots:
         const QString before = answerKey(3);
         showAnswer();
         for (int n = 1; n <= 4; ++n) {
-            auto *box = control<QCheckBox>(WindowId::ShowAnswer, QStringLiteral("Check%1").arg(n));
+            auto *box = m_program->control<QCheckBox>(WindowId::ShowAnswer, QStringLiteral("Check%1").arg(n));
             QTest::mouseClick(box, Qt::LeftButton);
             box->setFocus();
             QTest::keyClick(box, Qt::Key_Space);
             box->toggle();
         }
         QCOMPARE(keyMarks(), expectedKey(id));
-        auto *explanation = control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("Text3"));
+        auto *explanation = m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("Text3"));
         explanation->setFocus();
         QTest::keyClicks(explanation, QStringLiteral("typed"));
         QCOMPARE(explanation->toPlainText(), QStringLiteral("Explanation of %1").arg(id));
 
         returnToExam();
-        click(WindowId::Exam, QStringLiteral("CmdNextQ"));
+        m_program->click(WindowId::Exam, QStringLiteral("CmdNextQ"));
         QCOMPARE(answerKey(3), before);
     }
 
@@ -232,9 +229,9 @@ private slots:
         addExam(m_program->bank, 2);
         startExam(2);
         showAnswer();
-        window(WindowId::ShowAnswer)->close();
-        QVERIFY(visible(WindowId::Exam));
-        QVERIFY(!window(WindowId::ShowAnswer));
+        m_program->window(WindowId::ShowAnswer)->close();
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QVERIFY(!m_program->window(WindowId::ShowAnswer));
     }
 
     void anExhibitClickWithoutAnExhibitDoesNothing()
@@ -243,11 +240,11 @@ private slots:
         startExam(1);
         nextUntilExhibit(false);
         showAnswer();
-        QVERIFY(control<QPushButton>(WindowId::ShowAnswer, QStringLiteral("Picture1"))->isVisible());
+        QVERIFY(m_program->control<QPushButton>(WindowId::ShowAnswer, QStringLiteral("Picture1"))->isVisible());
         const qsizetype prompts = m_program->fakes.prompts.shown().size();
-        click(WindowId::ShowAnswer, QStringLiteral("Picture1"));
-        QVERIFY(visible(WindowId::ShowAnswer));
-        QVERIFY(!window(WindowId::ExhibitViewer));
+        m_program->click(WindowId::ShowAnswer, QStringLiteral("Picture1"));
+        QVERIFY(m_program->isVisible(WindowId::ShowAnswer));
+        QVERIFY(!m_program->window(WindowId::ExhibitViewer));
         QCOMPARE(m_program->fakes.prompts.shown().size(), prompts);
     }
 
@@ -264,20 +261,21 @@ private slots:
         const int first = examId();
         showAnswer();
         clock()->tick();
-        click(WindowId::ShowAnswer, QStringLiteral("Picture1"));
-        QVERIFY(visible(WindowId::ExhibitViewer));
-        QVERIFY(!visible(WindowId::ShowAnswer));
-        QCOMPARE(*m_program->app.globals().exhibitPath, QStringLiteral("key.png"));
+        m_program->click(WindowId::ShowAnswer, QStringLiteral("Picture1"));
+        QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
+        QVERIFY(!m_program->isVisible(WindowId::ShowAnswer));
+        QCOMPARE(m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
+                 QStringLiteral("key.png"));
 
-        click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
-        QVERIFY(visible(WindowId::Exam));
-        QVERIFY(!visible(WindowId::ExhibitViewer));
-        QVERIFY(window(WindowId::ShowAnswer));
-        QVERIFY(!visible(WindowId::ShowAnswer));
+        m_program->click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QVERIFY(!m_program->isVisible(WindowId::ExhibitViewer));
+        QVERIFY(m_program->window(WindowId::ShowAnswer));
+        QVERIFY(!m_program->isVisible(WindowId::ShowAnswer));
         QCOMPARE(shownId(), first);
         QVERIFY(clock()->isRunning());
 
-        click(WindowId::Exam, QStringLiteral("CmdNextQ"));
+        m_program->click(WindowId::Exam, QStringLiteral("CmdNextQ"));
         const int second = examId();
         showAnswer();
         QCOMPARE(shownId(), second);

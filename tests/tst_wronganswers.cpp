@@ -41,18 +41,9 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
     int m_exam = 0;
 
-    QWidget *window(WindowId id) { return m_program->app.windows().find(id); }
-    QWidget *wrongAnswers() { return window(kWindows[m_exam - 1]); }
-    template <typename T>
-    T *control(const QString &name)
-    {
-        return child<T>(wrongAnswers(), name);
-    }
-    void click(QWidget *in, const char *button)
-    {
-        QTest::mouseClick(child<QAbstractButton>(in, QString::fromLatin1(button)), Qt::LeftButton);
-    }
-    void click(const char *button) { click(wrongAnswers(), button); }
+    // The wrong-answer window of the exam prepared.
+    WindowId shownId() const { return kWindows[m_exam - 1]; }
+    QWidget *wrongAnswers() { return m_program->window(shownId()); }
 
     // 60 questions of the exam, all drawn (in the order 60, 59, .. 1) and
     // answered right except the wrong ones given; five more, never drawn and
@@ -74,28 +65,44 @@ private:
         bank.exec(QStringLiteral("COMMIT"));
     }
 
-    // The score sheet of the exam just ended, then View Answers.
+    // The exam ended with End Exam, its score sheet, then View Answers.
     QWidget *viewAnswers()
     {
-        m_program->app.globals().activeExam = m_exam;
-        m_program->app.globals().candidateName = QStringLiteral("Ada");
-        m_program->app.windows().hide(WindowId::Main);
-        m_program->app.windows().show(WindowId::ScoreSheet);
-        click(window(WindowId::ScoreSheet), "CmdAnswers");
+        m_program->endStoredExam(m_exam, QStringLiteral("Ada"));
+        m_program->click(WindowId::ScoreSheet, "CmdAnswers");
         return wrongAnswers();
     }
 
-    QString question() { return control<QTextEdit>(QStringLiteral("Text1"))->toPlainText(); }
+    QString question() { return m_program->control<QTextEdit>(shownId(), QStringLiteral("Text1"))->toPlainText(); }
     QString ticks(const QStringList &boxes)
     {
         QString result;
         for (const QString &name : boxes)
-            result += control<QCheckBox>(name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+            result += m_program->control<QCheckBox>(shownId(), name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
         return result;
     }
     QString correctTicks() { return ticks(kCorrectBoxes); }
     QString yourTicks() { return ticks(kYourChoiceBoxes[m_exam - 1]); }
-    bool exhibitShown() { return control<QPushButton>(QStringLiteral("Picture1"))->isVisible(); }
+    bool exhibitShown() { return m_program->control<QPushButton>(shownId(), QStringLiteral("Picture1"))->isVisible(); }
+
+    // A small picture in the bank's folder, where exhibits are looked for.
+    static bool savePicture(const QString &name)
+    {
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        return picture.save(name);
+    }
+    // Clicks Exhibit: the picture the viewer shows, after which Return goes
+    // back. Empty when no viewer opens.
+    QString openExhibit()
+    {
+        m_program->click(shownId(), "Picture1");
+        if (!m_program->isVisible(WindowId::ExhibitViewer))
+            return {};
+        const QString file = m_program->control<QLabel>(WindowId::ExhibitViewer, "Picture1")->accessibleDescription();
+        m_program->click(WindowId::ExhibitViewer, "Command1");
+        return file;
+    }
 
     // Every mark of both tables of the exam, in ID order.
     QString storedMarks()
@@ -140,31 +147,38 @@ private slots:
 
         QWidget *shown = viewAnswers();
         QVERIFY(shown && shown->isVisible());
-        QVERIFY(!window(WindowId::ScoreSheet)->isVisible());
+        QVERIFY(!m_program->window(WindowId::ScoreSheet)->isVisible());
         for (WindowId other : kWindows)
-            QCOMPARE(window(other) != nullptr, other == kWindows[exam - 1]);
+            QCOMPARE(m_program->window(other) != nullptr, other == kWindows[exam - 1]);
         QCOMPARE(shown->objectName(), name);
         QCOMPARE(shown->windowTitle(), QStringLiteral("Exam #%1 wrong answers").arg(exam));
         QVERIFY(shown->windowState().testFlag(Qt::WindowMaximized));
-        QCOMPARE(m_program->app.globals().wrongAnswerExam, exam);
-        QCOMPARE(control<QLabel>(yourHeading)->text(), yourHeadingText);
-        QCOMPARE(control<QLabel>(explanationHeading)->text(), QStringLiteral("Explanation:"));
-        QCOMPARE(control<QLabel>(QStringLiteral("LblCorrect"))->text(), QStringLiteral("Correct Choice(s):"));
-        QCOMPARE(control<QLabel>(QStringLiteral("lblAnsEspl"))->text(), QStringLiteral("Correct Answers With Explanations"));
+        QCOMPARE(m_program->control<QLabel>(shownId(), yourHeading)->text(), yourHeadingText);
+        QCOMPARE(m_program->control<QLabel>(shownId(), explanationHeading)->text(), QStringLiteral("Explanation:"));
+        QCOMPARE(m_program->control<QLabel>(shownId(), QStringLiteral("LblCorrect"))->text(),
+                 QStringLiteral("Correct Choice(s):"));
+        QCOMPARE(m_program->control<QLabel>(shownId(), QStringLiteral("lblAnsEspl"))->text(),
+                 QStringLiteral("Correct Answers With Explanations"));
 
         // ID 40 is drawn before ID 20.
         QCOMPARE(question(), QStringLiteral("Question 40"));
         for (int k = 1; k <= 4; ++k)
-            QCOMPARE(control<QTextEdit>(QStringLiteral("Text%1").arg(k + 1))->toPlainText(),
+            QCOMPARE(m_program->control<QTextEdit>(shownId(), QStringLiteral("Text%1").arg(k + 1))->toPlainText(),
                      QStringLiteral("Answer %1 of 40").arg(k));
-        QCOMPARE(control<QTextEdit>(QStringLiteral("Text6"))->toPlainText(), QStringLiteral("Explanation of 40"));
+        QCOMPARE(m_program->control<QTextEdit>(shownId(), QStringLiteral("Text6"))->toPlainText(),
+                 QStringLiteral("Explanation of 40"));
         QCOMPARE(correctTicks(), QStringLiteral("0011"));
         QCOMPARE(yourTicks(), QStringLiteral("1010"));
         QVERIFY(!exhibitShown());
-        click("cmdNextQ");
+        m_program->click(shownId(), "cmdNextQ");
         QCOMPARE(question(), QStringLiteral("Question 20"));
         QCOMPARE(correctTicks(), QStringLiteral("1000"));
         QCOMPARE(yourTicks(), QStringLiteral("0100"));
+
+        // Score Report leads from this exam's window back to the sheet.
+        m_program->click(shownId(), "cmdScoreRep");
+        QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
+        QVERIFY(!shown->isVisible());
     }
 
     // Each answer's row: its correct-choice box at the left, its answer, the
@@ -183,9 +197,9 @@ private slots:
         QWidget *shown = viewAnswers();
         int previousTop = -1;
         for (int k = 1; k <= 4; ++k) {
-            auto *answer = control<QTextEdit>(QStringLiteral("Text%1").arg(k + 1));
-            auto *correct = control<QCheckBox>(kCorrectBoxes[k - 1]);
-            auto *yours = control<QCheckBox>(kYourChoiceBoxes[exam - 1][k - 1]);
+            auto *answer = m_program->control<QTextEdit>(shownId(), QStringLiteral("Text%1").arg(k + 1));
+            auto *correct = m_program->control<QCheckBox>(shownId(), kCorrectBoxes[k - 1]);
+            auto *yours = m_program->control<QCheckBox>(shownId(), kYourChoiceBoxes[exam - 1][k - 1]);
             QCOMPARE(correct->accessibleName(), QStringLiteral("Correct choice %1").arg(k));
             QCOMPARE(yours->accessibleName(), QStringLiteral("Your choice %1").arg(k));
             QCOMPARE(answer->accessibleName(), QStringLiteral("Answer %1").arg(k));
@@ -206,29 +220,29 @@ private slots:
     {
         // Drawn in the order 50, 30, 10: an exhibit, none (Null), none (empty).
         prepareExam(2, {{10, {1}, {}, QStringLiteral("")}, {30, {2}, {1}}, {50, {4}, {}, QStringLiteral("e50.png")}});
+        QVERIFY(savePicture(QStringLiteral("e50.png")));
         viewAnswers();
-        SharedGlobals &globals = m_program->app.globals();
         QCOMPARE(question(), QStringLiteral("Question 50"));
         QVERIFY(exhibitShown()); // the first question shown has its exhibit
-        QCOMPARE(globals.exhibitPath, std::optional<QString>(QStringLiteral("e50.png")));
+        QCOMPARE(openExhibit(), QStringLiteral("e50.png"));
+        QCOMPARE(question(), QStringLiteral("Question 50"));
 
-        click("cmdPrevQ"); // on the first question
+        m_program->click(shownId(), "cmdPrevQ"); // on the first question
         QCOMPARE(question(), QStringLiteral("Question 50"));
         QVERIFY(exhibitShown());
 
         const QStringList expected{"Question 30", "Question 10", "Question 10", "Question 10"};
         for (const QString &q : expected) {
-            click("cmdNextQ");
+            m_program->click(shownId(), "cmdNextQ");
             QCOMPARE(question(), q);
             QVERIFY(!exhibitShown());
         }
-        QCOMPARE(globals.exhibitPath, std::optional<QString>(QString())); // an empty field, read as it is
 
-        click("cmdPrevQ");
+        m_program->click(shownId(), "cmdPrevQ");
         QCOMPARE(question(), QStringLiteral("Question 30"));
-        QCOMPARE(globals.exhibitPath, std::nullopt);
-        click("cmdPrevQ");
-        click("cmdPrevQ");
+        QVERIFY(!exhibitShown());
+        m_program->click(shownId(), "cmdPrevQ");
+        m_program->click(shownId(), "cmdPrevQ");
         QCOMPARE(question(), QStringLiteral("Question 50"));
         QVERIFY(exhibitShown());
     }
@@ -236,40 +250,43 @@ private slots:
     void oneWrongAnswerStaysOnScreenAndStillRunsTheExhibitStep()
     {
         prepareExam(3, {{7, {2, 3}, {2}, QStringLiteral("e7.png")}});
+        QVERIFY(savePicture(QStringLiteral("e7.png")));
         viewAnswers();
-        SharedGlobals &globals = m_program->app.globals();
+        auto *exhibit = m_program->control<QPushButton>(shownId(), QStringLiteral("Picture1"));
         for (const char *button : {"cmdNextQ", "cmdPrevQ"}) {
-            globals.exhibitPath = QStringLiteral("left over");
-            click(button);
+            exhibit->hide(); // shown again only by the step
+            m_program->click(shownId(), button);
             QCOMPARE(question(), QStringLiteral("Question 7"));
             QCOMPARE(yourTicks(), QStringLiteral("0100"));
-            QCOMPARE(globals.exhibitPath, std::optional<QString>(QStringLiteral("e7.png")));
             QVERIFY(exhibitShown());
+            QCOMPARE(openExhibit(), QStringLiteral("e7.png"));
         }
     }
 
     void noWrongAnswersOpensAnEmptyWindowAndTheMovesDoNothing()
     {
-        prepareExam(1, {}); // the five questions never drawn differ from their key, and must not show
-        SharedGlobals &globals = m_program->app.globals();
-        globals.exhibitPath = QStringLiteral("from the exam");
+        // The five questions never drawn differ from their key, and must not show.
+        // The exam ended on question ID 60, answered right, with its exhibit on screen.
+        prepareExam(1, {{60, {1}, {1}, QStringLiteral("e60.png")}});
         viewAnswers();
+        QWidget *examWindow = m_program->window(WindowId::Exam);
+        QVERIFY(m_program->control<QPushButton>(WindowId::Exam, QStringLiteral("Picture1"))->isVisibleTo(examWindow));
         QVERIFY(wrongAnswers()->isVisible());
-        QCOMPARE(globals.wrongAnswerExam, 1);
         for (const char *button : {"", "cmdNextQ", "cmdPrevQ"}) {
             if (*button)
-                click(button);
+                m_program->click(shownId(), button);
             for (int n = 1; n <= 6; ++n)
-                QVERIFY(control<QTextEdit>(QStringLiteral("Text%1").arg(n))->toPlainText().isEmpty());
+                QVERIFY(m_program->control<QTextEdit>(shownId(), QStringLiteral("Text%1").arg(n))
+                            ->toPlainText()
+                            .isEmpty());
             QCOMPARE(correctTicks(), QStringLiteral("0000"));
             QCOMPARE(yourTicks(), QStringLiteral("0000"));
             QVERIFY(!exhibitShown());
         }
-        QCOMPARE(globals.exhibitPath, std::optional<QString>(QStringLiteral("from the exam")));
         QVERIFY(m_program->fakes.prompts.shown().isEmpty());
 
-        click("cmdScoreRep");
-        QVERIFY(window(WindowId::ScoreSheet)->isVisible());
+        m_program->click(shownId(), "cmdScoreRep");
+        QVERIFY(m_program->window(WindowId::ScoreSheet)->isVisible());
         QVERIFY(!wrongAnswers()->isVisible());
     }
 
@@ -284,45 +301,46 @@ private slots:
         QFETCH(bool, byFrame);
         prepareExam(2, {{50, {1}, {}}, {30, {1}, {}}, {10, {1}, {}}});
         QWidget *shown = viewAnswers();
-        QWidget *sheet = window(WindowId::ScoreSheet);
+        QWidget *sheet = m_program->window(WindowId::ScoreSheet);
         const QString score = child<QLabel>(sheet, QStringLiteral("lblScoreObtained"))->text();
-        click("cmdNextQ");
+        m_program->click(shownId(), "cmdNextQ");
 
         if (byFrame)
             shown->close();
         else
-            click("cmdScoreRep");
+            m_program->click(shownId(), "cmdScoreRep");
         QVERIFY(sheet->isVisible());
         QVERIFY(!shown->isVisible());
-        QCOMPARE(window(WindowId::ScoreSheet), sheet);
+        QCOMPARE(m_program->window(WindowId::ScoreSheet), sheet);
         QCOMPARE(child<QLabel>(sheet, QStringLiteral("lblScoreObtained"))->text(), score);
 
         // A mark changed meanwhile must not show: the window is not set up again.
         m_program->bank.exec(QStringLiteral("UPDATE exam2 SET correctanswer1 = 1 WHERE ID = 30"));
-        click(sheet, "CmdAnswers");
+        m_program->click(WindowId::ScoreSheet, "CmdAnswers");
         QCOMPARE(wrongAnswers(), shown);
         QVERIFY(shown->isVisible());
         QCOMPARE(question(), QStringLiteral("Question 30"));
-        click("cmdNextQ");
+        m_program->click(shownId(), "cmdNextQ");
         QCOMPARE(question(), QStringLiteral("Question 10"));
     }
 
     void backFromTheExhibitViewerOnTheSameQuestion()
     {
         prepareExam(1, {{50, {1}, {}}, {30, {2}, {}, QStringLiteral("e30.png")}, {10, {3}, {}}});
-        QImage picture(40, 20, QImage::Format_RGB32);
-        picture.fill(Qt::blue);
-        QVERIFY(picture.save(QStringLiteral("e30.png")));
+        QVERIFY(savePicture(QStringLiteral("e30.png")));
         QWidget *shown = viewAnswers();
-        click("cmdNextQ");
+        m_program->click(shownId(), "cmdNextQ");
 
-        click("Picture1");
-        QWidget *viewer = window(WindowId::ExhibitViewer);
+        m_program->click(shownId(), "Picture1");
+        QWidget *viewer = m_program->window(WindowId::ExhibitViewer);
         QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
+                 QStringLiteral("e30.png"));
         QVERIFY(!shown->isVisible());
-        click(viewer, "Command1");
+        m_program->click(WindowId::ExhibitViewer, "Command1");
         QVERIFY(shown->isVisible());
-        QVERIFY(!window(WindowId::Exam));
+        QVERIFY(!m_program->isVisible(WindowId::Exam)); // not the exam window the exam ended in
+        QVERIFY(!m_program->window(WindowId::ExhibitViewer));
         QCOMPARE(question(), QStringLiteral("Question 30"));
         QVERIFY(exhibitShown());
     }
@@ -334,7 +352,7 @@ private slots:
         const QString before = storedMarks();
         QStringList boxes = kCorrectBoxes + kYourChoiceBoxes[2];
         for (const QString &name : boxes) {
-            auto *box = control<QCheckBox>(name);
+            auto *box = m_program->control<QCheckBox>(shownId(), name);
             QTest::mouseClick(box, Qt::LeftButton);
             box->setFocus();
             QTest::keyClick(box, Qt::Key_Space);
@@ -342,8 +360,8 @@ private slots:
         }
         QCOMPARE(correctTicks(), QStringLiteral("1100"));
         QCOMPARE(yourTicks(), QStringLiteral("0010"));
-        click("cmdNextQ");
-        click("cmdPrevQ");
+        m_program->click(shownId(), "cmdNextQ");
+        m_program->click(shownId(), "cmdPrevQ");
         QCOMPARE(yourTicks(), QStringLiteral("0010"));
         shown->close();
         m_program->app.windows().discard(kWindows[2]);
@@ -354,20 +372,20 @@ private slots:
     {
         prepareExam(2, {{50, {1}, {2}}, {30, {1}, {}}});
         QWidget *shown = viewAnswers();
-        click("cmdNextQ");
-        click("cmdPrintQ");
+        m_program->click(shownId(), "cmdNextQ");
+        m_program->click(shownId(), "cmdPrintQ");
         QCOMPARE(m_program->fakes.printer.printed.size(), 1);
         QCOMPARE(m_program->fakes.printer.printed.first().size(), shown->size() * shown->devicePixelRatio());
         QVERIFY(m_program->fakes.prompts.shown().isEmpty());
 
         m_program->fakes.printer.failure = QStringLiteral("No printer is installed, or none is set as the default printer.");
-        click("cmdPrintQ");
+        m_program->click(shownId(), "cmdPrintQ");
         QCOMPARE(m_program->fakes.prompts.texts(),
                  QStringList(QStringLiteral("The question was not printed. No printer is installed, or none is set as "
                                             "the default printer.")));
         QVERIFY(shown->isVisible());
         QCOMPARE(question(), QStringLiteral("Question 30"));
-        click("cmdPrevQ");
+        m_program->click(shownId(), "cmdPrevQ");
         QCOMPARE(question(), QStringLiteral("Question 50"));
     }
 };

@@ -170,20 +170,19 @@ int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err)
 
 int importCommand(const QString &accessFile, const QString &bankFile, QTextStream &out, QTextStream &err)
 {
-    const jet::ImportReport report = jet::importAccessFile(accessFile, bankFile);
-    for (const jet::ImportedTable &table : report.tables)
+    const Result<jet::ImportReport> report = jet::importAccessFile(accessFile, bankFile);
+    if (!report) {
+        err << report.error() << '\n' << "nothing written" << Qt::endl;
+        return 1;
+    }
+    for (const jet::ImportedTable &table : report->tables)
         out << QStringLiteral("table \"%1\"%2: %3 rows")
                    .arg(table.source,
                         table.target == table.source ? QString() : QStringLiteral(" as \"%1\"").arg(table.target))
                    .arg(table.rows)
             << '\n';
-    for (const QString &problem : report.problems)
+    for (const QString &problem : report->problems)
         out << "problem: " << problem << '\n';
-    if (!report.ok) {
-        out.flush();
-        err << report.error << '\n' << "nothing written" << Qt::endl;
-        return 1;
-    }
     out << QStringLiteral("wrote %1").arg(QDir::toNativeSeparators(bankFile)) << '\n';
     const bank::CheckReport check = checkBank(bankFile);
     for (const bank::CheckProblem &problem : check.problems)

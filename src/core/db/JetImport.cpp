@@ -160,12 +160,12 @@ public:
     {
     }
 
-    ImportReport run();
+    Result<ImportReport> run();
 
 private:
     bool fail(const QString &error)
     {
-        m_report.error = error;
+        m_error = error;
         return false;
     }
     bool openSource();
@@ -178,6 +178,8 @@ private:
     MdbPtr m_mdb;
     QHash<QString, int> m_bankTables; // lower-case name -> index into requiredTables()
     ImportReport m_report;
+    QString m_error;
+    bool m_converted = false;
 };
 
 bool Importer::openSource()
@@ -356,18 +358,17 @@ bool Importer::copyRows(QSqlDatabase &db, MdbTableDef *table, const TablePlan &p
     return true;
 }
 
-ImportReport Importer::run()
+Result<ImportReport> Importer::run()
 {
     const QList<bank::TableSchema> required = bank::requiredTables();
     for (qsizetype i = 0; i < required.size(); ++i)
         m_bankTables.insert(required[i].name.toLower(), int(i));
 
     if (QFileInfo::exists(m_target)) {
-        fail(QStringLiteral("%1 exists already; it is not replaced.").arg(shown(m_target)));
-        return m_report;
+        return Failure{QStringLiteral("%1 exists already; it is not replaced.").arg(shown(m_target))};
     }
     if (!openSource())
-        return m_report;
+        return Failure{m_error};
 
     const QFileInfo targetInfo(m_target);
     const QString temporary = targetInfo.absoluteDir().filePath(
@@ -423,12 +424,12 @@ ImportReport Importer::run()
             if (failure)
                 fail(QStringLiteral("%1 cannot be written: %2").arg(shown(m_target), QString::fromStdString(failure.message())));
             else
-                m_report.ok = true;
+                m_converted = true;
         }
     }
-    if (!m_report.ok) {
+    if (!m_converted) {
         removeTemporary();
-        m_report.tables.clear();
+        return Failure{m_error};
     }
     return m_report;
 }
@@ -444,7 +445,7 @@ bool isAccessFile(const QString &path)
     return head.startsWith("Standard Jet DB") || head.startsWith("Standard ACE DB");
 }
 
-ImportReport importAccessFile(const QString &source, const QString &target)
+Result<ImportReport> importAccessFile(const QString &source, const QString &target)
 {
     return Importer(source, target).run();
 }
@@ -460,30 +461,24 @@ QString keptOriginalPath(const QString &path)
     return candidate;
 }
 
-InPlaceConversion convertInPlace(const QString &path)
+Result<InPlaceConversion> convertInPlace(const QString &path)
 {
-    InPlaceConversion result;
-    result.keptPath = keptOriginalPath(path);
+    const QString keptPath = keptOriginalPath(path);
     const std::string from = QFile::encodeName(path).toStdString();
-    const std::string kept = QFile::encodeName(result.keptPath).toStdString();
+    const std::string kept = QFile::encodeName(keptPath).toStdString();
     std::error_code failure;
     std::filesystem::rename(from, kept, failure);
-    if (failure) {
-        result.error = QStringLiteral("%1 cannot be renamed to %2: %3")
-                           .arg(shown(path), QFileInfo(result.keptPath).fileName(), QString::fromStdString(failure.message()));
-        return result;
-    }
-    result.report = importAccessFile(result.keptPath, path);
-    if (result.report.ok) {
-        result.ok = true;
-        return result;
-    }
-    result.error = result.report.error;
+    if (failure)
+        return Failure{QStringLiteral("%1 cannot be renamed to %2: %3")
+                           .arg(shown(path), QFileInfo(keptPath).fileName(), QString::fromStdString(failure.message()))};
+    Result<ImportReport> report = importAccessFile(keptPath, path);
+    if (report)
+        return InPlaceConversion{keptPath, std::move(report).value()};
+    QString error = report.error();
     std::filesystem::rename(kept, from, failure);
     if (failure)
-        result.error += QStringLiteral(" The original could not be put back: it is kept as %1.")
-                            .arg(shown(result.keptPath));
-    return result;
+        error += QStringLiteral(" The original could not be put back: it is kept as %1.").arg(shown(keptPath));
+    return Failure{error};
 }
 
 } // namespace jet

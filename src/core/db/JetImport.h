@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,8 +19,6 @@ struct ImportedTable {
 };
 
 struct ImportReport {
-    bool ok = false;
-    QString error;       // why the conversion failed; empty when ok
     QList<ImportedTable> tables;
     QStringList problems; // what was converted with a remark (a linked table left out, ...)
 };
@@ -31,7 +31,7 @@ bool isAccessFile(const QString &path);
 // with the bank's own fields and types, any other table with its columns as
 // INTEGER, TEXT or BLOB. Yes/No gives 0/1, Null stays Null, text becomes UTF-8.
 // A target that already exists is never replaced.
-ImportReport importAccessFile(const QString &source, const QString &target);
+Result<ImportReport> importAccessFile(const QString &source, const QString &target);
 
 // The name under which an Access bank is kept when it is converted in place:
 // "varnex09.access.mdb" beside it, or "varnex09.access-2.mdb" (-3, ...) when
@@ -39,14 +39,12 @@ ImportReport importAccessFile(const QString &source, const QString &target);
 QString keptOriginalPath(const QString &path);
 
 struct InPlaceConversion {
-    bool ok = false;
-    QString keptPath; // where the original now is (ok), or would have been
-    QString error;    // why it failed; the original is then back at its path
+    QString keptPath; // where the original now is
     ImportReport report;
 };
 
 // Moves the Access file at path to keptOriginalPath(path) and converts it into
 // a new bank at path. On any failure the original is renamed back, unchanged.
-InPlaceConversion convertInPlace(const QString &path);
+Result<InPlaceConversion> convertInPlace(const QString &path);
 
 } // namespace jet

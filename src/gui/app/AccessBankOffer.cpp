@@ -22,11 +22,11 @@ Result<void> offerAccessConversion(Prompts &prompts, const QString &path)
                                       "cannot be used as it is. It was not converted and nothing was changed.")
                            .arg(bank.fileName(), folder)};
     }
-    const jet::InPlaceConversion conversion = jet::convertInPlace(path);
-    if (!conversion.ok) {
+    const Result<jet::InPlaceConversion> conversion = jet::convertInPlace(path);
+    if (!conversion) {
         return Failure{QStringLiteral("The question database %1 in the folder %2 could not be converted: %3\n\n"
                                       "The original was left as it was.")
-                           .arg(bank.fileName(), folder, conversion.error)};
+                           .arg(bank.fileName(), folder, conversion.error())};
     }
     return {};
 }

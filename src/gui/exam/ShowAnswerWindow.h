@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class BoundWidgets;
-class BoundWidgets;
 class DataSource;
 class Database;
 class ExamFlow;

@@ -8,7 +8,6 @@
 #include <span>
 
 class BoundWidgets;
-class BoundWidgets;
 class Database;
 class ExamFlow;
 class QLabel;
