@@ -215,7 +215,7 @@ private slots:
         QVERIFY(m_program->control<QPushButton>(WindowId::Review2, QStringLiteral("Picture1"))->isHidden());
 
         openReview(2);
-        QCOMPARE(m_program->window(WindowId::Review2), window.data()); // the same window, never unloaded
+        QCOMPARE(m_program->window(WindowId::Review2), window.data()); // the same window, kept for the rest of the run
         QVERIFY(window->isVisible());
         QVERIFY(!m_program->isVisible(WindowId::Main));
         QCOMPARE(shown(2), QStringLiteral("201 #1 C0100 -"));
