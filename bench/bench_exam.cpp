@@ -93,7 +93,9 @@ int main(int argc, char *argv[])
         end.ms.append(timed([&] { button(app, WindowId::Exam, "cmdEndExam")->click(); }));
         if (!app.windows().find(WindowId::ScoreSheet) || !app.windows().find(WindowId::ScoreSheet)->isVisible())
             qFatal("no score sheet");
-        const WindowId review = exam == 1 ? WindowId::WrongAnswers1 : exam == 2 ? WindowId::WrongAnswers2 : WindowId::WrongAnswers3;
+        const WindowId review = exam == 1   ? WindowId::WrongAnswers1
+                                : exam == 2 ? WindowId::WrongAnswers2
+                                            : WindowId::WrongAnswers3;
         wrong.ms.append(timed([&] { button(app, WindowId::ScoreSheet, "CmdAnswers")->click(); }));
         if (!app.windows().find(review) || !app.windows().find(review)->isVisible())
             qFatal("no wrong-answer window");

@@ -4,8 +4,8 @@
 // window after End, and Next (the window reads rows only as it reaches them),
 // then steps once through exam 1's whole key. Prints medians and the slowest.
 //   build/dev/bench/bench_review [QUESTIONS]
-#include "gui/app/Application.h"
 #include "core/db/Database.h"
+#include "gui/app/Application.h"
 #include "support/BankFixture.h"
 #include "support/FakePlatform.h"
 
@@ -56,18 +56,18 @@ void makeBank(BankFixture &bank, int questions)
 {
     bank.exec(QStringLiteral("BEGIN"));
     for (int exam = 1; exam <= 3; ++exam) {
-        bank.exec(QStringLiteral(
-                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                      " INSERT INTO exam%2%2 (ID, question, answer1, answer2, answer3, answer4, correctanswer1,"
-                      " correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, question_type)"
-                      " SELECT i, 'Question ' || i || ' of exam %2: ' || printf('%.300c', 'q'),"
-                      " 'Choice 1 of ' || i, 'Choice 2 of ' || i, 'Choice 3 of ' || i, 'Choice 4 of ' || i,"
-                      " i % 4 = 0, i % 4 = 1, i % 4 = 2 OR i % 2 = 0, i % 4 = 3,"
-                      " 'Explanation of ' || i || ': ' || printf('%.500c', 'e'),"
-                      " CASE WHEN i % 7 = 0 THEN 'exhibit' || i || '.png' END,"
-                      " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END FROM n")
-                      .arg(questions)
-                      .arg(exam));
+        bank.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                           " INSERT INTO exam%2%2 (ID, question, answer1, answer2, answer3, answer4, correctanswer1,"
+                           " correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, question_type)"
+                           " SELECT i, 'Question ' || i || ' of exam %2: ' || printf('%.300c', 'q'),"
+                           " 'Choice 1 of ' || i, 'Choice 2 of ' || i, 'Choice 3 of ' || i, 'Choice 4 of ' || i,"
+                           " i % 4 = 0, i % 4 = 1, i % 4 = 2 OR i % 2 = 0, i % 4 = 3,"
+                           " 'Explanation of ' || i || ': ' || printf('%.500c', 'e'),"
+                           " CASE WHEN i % 7 = 0 THEN 'exhibit' || i || '.png' END,"
+                           " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END FROM n")
+                .arg(questions)
+                .arg(exam));
         bank.exec(QStringLiteral("INSERT INTO exam%1 SELECT ID, question, answer1, answer2, answer3, answer4,"
                                  " 0, 0, 0, 0, explanation, diagram1, question_type FROM exam%1%1")
                       .arg(exam));

@@ -1,11 +1,11 @@
-#include "gui/app/Application.h"
 #include "core/platform/Clock.h"
+#include "core/platform/SystemRegistry.h"
+#include "gui/app/Application.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
 #include "gui/platform/ProgramEnd.h"
 #include "gui/platform/QtLauncher.h"
 #include "gui/platform/QtPrompts.h"
-#include "core/platform/SystemRegistry.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // The about box, and how it finds and starts the system information tool.
-#include "gui/info/SysInfo.h"
 #include "core/platform/SystemRegistry.h"
+#include "gui/info/SysInfo.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>
@@ -42,10 +42,7 @@ private slots:
         QApplication::setApplicationName(QStringLiteral("Corvantis"));
     }
 
-    void init()
-    {
-        m_program = std::make_unique<ProgramFixture>();
-    }
+    void init() { m_program = std::make_unique<ProgramFixture>(); }
 
     void cleanup()
     {
@@ -62,15 +59,21 @@ private slots:
         QTest::addColumn<QString>("keyVal");
 
         using namespace Qt::Literals::StringLiterals;
-        QTest::newRow("string with its NUL") << 1u << "C:\\Tools\\msinfo32.exe\0"_ba << "C:\\Tools\\msinfo32.exe";
-        QTest::newRow("string without a NUL stays whole") << 1u << "hardinfo"_ba << "hardinfo";
+        QTest::newRow("string with its NUL") << 1u << "C:\\Tools\\msinfo32.exe\0"_ba
+                                             << "C:\\Tools\\msinfo32.exe";
+        QTest::newRow("string without a NUL stays whole") << 1u << "hardinfo"_ba
+                                                          << "hardinfo";
         QTest::newRow("only the last NUL is cut") << 1u << "ab\0\0"_ba << QStringLiteral("ab") + QChar(0);
-        QTest::newRow("empty string") << 1u << "\0"_ba << "";
-        QTest::newRow("number, last byte first") << 4u << "\x78\x56\x34\x12"_ba << "&h12345678";
+        QTest::newRow("empty string") << 1u << "\0"_ba
+                                      << "";
+        QTest::newRow("number, last byte first") << 4u << "\x78\x56\x34\x12"_ba
+                                                 << "&h12345678";
         QTest::newRow("number with a zero top byte loses it to the cut") << 4u << "\x01\x00\x00\x00"_ba
                                                                          << "&h000001";
-        QTest::newRow("other type leaves the caller's text") << 3u << "\x01\x02"_ba << "as passed";
-        QTest::newRow("list of strings is another type") << 7u << "a\0b\0\0"_ba << "as passed";
+        QTest::newRow("other type leaves the caller's text") << 3u << "\x01\x02"_ba
+                                                             << "as passed";
+        QTest::newRow("list of strings is another type") << 7u << "a\0b\0\0"_ba
+                                                         << "as passed";
     }
     void getKeyValueReadsByType()
     {
@@ -96,8 +99,8 @@ private slots:
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("key cannot be opened") << QByteArray("SOFTWARE\\Elsewhere") << QByteArray("PATH")
-                                              << QByteArray("x");
+        QTest::newRow("key cannot be opened")
+            << QByteArray("SOFTWARE\\Elsewhere") << QByteArray("PATH") << QByteArray("x");
         QTest::newRow("value missing") << kToolKey << QByteArray("Other") << QByteArray("x");
         QTest::newRow("value longer than the buffer") << kToolKey << QByteArray("PATH") << QByteArray(1025, 'x');
     }
@@ -120,11 +123,11 @@ private slots:
 
     void startSysInfoTakesTheFirstRoadThatWorks_data()
     {
-        QTest::addColumn<QByteArray>("toolPath");   // PATH under the first key; null: no key
-        QTest::addColumn<QByteArray>("folder");     // MSINFO under the second key; null: no key
-        QTest::addColumn<bool>("toolFileExists");   // <folder>\MSINFO32.EXE is a file
+        QTest::addColumn<QByteArray>("toolPath"); // PATH under the first key; null: no key
+        QTest::addColumn<QByteArray>("folder");   // MSINFO under the second key; null: no key
+        QTest::addColumn<bool>("toolFileExists"); // <folder>\MSINFO32.EXE is a file
         QTest::addColumn<bool>("startFails");
-        QTest::addColumn<QStringList>("started");   // {folder} stands for the folder entry
+        QTest::addColumn<QStringList>("started"); // {folder} stands for the folder entry
         QTest::addColumn<bool>("unavailable");
 
         const QByteArray tool = "C:\\No Such Folder\\msinfo32.exe";
@@ -137,8 +140,8 @@ private slots:
         QTest::newRow("second key, folder ending in a backslash gets another")
             << QByteArray() << QByteArray("folder\\") << true << false
             << QStringList{QStringLiteral("{folder}\\MSINFO32.EXE")} << false;
-        QTest::newRow("second key without the file") << QByteArray() << QByteArray("folder") << false << false
-                                                     << QStringList{} << true;
+        QTest::newRow("second key without the file")
+            << QByteArray() << QByteArray("folder") << false << false << QStringList{} << true;
         QTest::newRow("second key, start fails") << QByteArray() << QByteArray("folder") << true << true
                                                  << QStringList{QStringLiteral("{folder}\\MSINFO32.EXE")} << true;
         QTest::newRow("neither key") << QByteArray() << QByteArray() << false << false << QStringList{} << true;
@@ -197,9 +200,8 @@ private slots:
         const bool found = sysinfo::getKeyValue(registry, Registry::kLocalMachine, QString::fromLatin1(kToolKey),
                                                 QStringLiteral("PATH"), keyVal);
         QString second;
-        const bool secondFound = sysinfo::getKeyValue(registry, Registry::kLocalMachine,
-                                                      QString::fromLatin1(kLocationKey), QStringLiteral("MSINFO"),
-                                                      second);
+        const bool secondFound = sysinfo::getKeyValue(
+            registry, Registry::kLocalMachine, QString::fromLatin1(kLocationKey), QStringLiteral("MSINFO"), second);
         qputenv("PATH", savedPath);
 
         QVERIFY(!noneFound);

@@ -97,8 +97,8 @@ QList<QStringList> shown(const QList<QVariantList> &rows)
 Type accessType(const QString &column)
 {
     static const QStringList numbers{"ID", "sl_no", "id", "row_no"};
-    static const QStringList memos{"question", "answer1", "answer2", "answer3", "answer4",
-                                   "explanation", "test_description", "test_disclaimer"};
+    static const QStringList memos{"question", "answer1",     "answer2",          "answer3",
+                                   "answer4",  "explanation", "test_description", "test_disclaimer"};
     if (column.startsWith(QLatin1String("correctanswer")))
         return Type::YesNo;
     if (numbers.contains(column))
@@ -170,12 +170,14 @@ private slots:
         source.addQuestions(1, 101, 60);
         source.exec(QStringLiteral("BEGIN"));
         for (int id = 201; id <= 205; ++id)
-            source.addQuestion(2, {id, {}, {1, 3}, {2}, QStringLiteral("e%1.png").arg(id), QStringLiteral("multiple_answer")});
+            source.addQuestion(
+                2, {id, {}, {1, 3}, {2}, QStringLiteral("e%1.png").arg(id), QStringLiteral("multiple_answer")});
         source.exec(QStringLiteral("COMMIT"));
         const QString longMemo = QStringLiteral("Überlänge — ✓ 設問 ").repeated(1200) + QStringLiteral("\r\nend");
         for (const QString &table : {QStringLiteral("exam2"), QStringLiteral("exam22")}) {
             source.exec(QStringLiteral("UPDATE %1 SET diagram1 = NULL, question_type = '' WHERE ID = 201").arg(table));
-            source.exec(QStringLiteral("UPDATE %1 SET diagram1 = '', question_type = NULL, answer4 = '' WHERE ID = 202").arg(table));
+            source.exec(QStringLiteral("UPDATE %1 SET diagram1 = '', question_type = NULL, answer4 = '' WHERE ID = 202")
+                            .arg(table));
             source.exec(QStringLiteral("UPDATE %1 SET answer3 = NULL, explanation = ? WHERE ID = 203").arg(table),
                         {QStringLiteral("x").repeated(1500)});
             source.exec(QStringLiteral("UPDATE %1 SET explanation = ?, question = ? WHERE ID = 204").arg(table),
@@ -184,12 +186,14 @@ private slots:
         }
         source.exec(QStringLiteral("INSERT INTO tblRandom VALUES (1, 204), (2, 201)"));
         source.exec(QStringLiteral("INSERT INTO showans (id) VALUES (204)"));
-        source.exec(QStringLiteral("INSERT INTO [Test Information] VALUES ('Practice test', 'Authors', '2026', ?, '', '60')"),
-                    {QStringLiteral("About the test. ").repeated(40)});
+        source.exec(
+            QStringLiteral("INSERT INTO [Test Information] VALUES ('Practice test', 'Authors', '2026', ?, '', '60')"),
+            {QStringLiteral("About the test. ").repeated(40)});
 
-        QList<jetwriter::Table> tables = accessTablesOf(
-            source.bankPath(), {{"exam2", "EXAM2"}, {"tblRandom", "tblrandom"}, {"tblRandom.ID", "id"},
-                                {"Test Information", "TEST INFORMATION"}});
+        QList<jetwriter::Table> tables = accessTablesOf(source.bankPath(), {{"exam2", "EXAM2"},
+                                                                            {"tblRandom", "tblrandom"},
+                                                                            {"tblRandom.ID", "id"},
+                                                                            {"Test Information", "TEST INFORMATION"}});
         tables.append({"Notes", {{"note", Type::Text}, {"seen", Type::YesNo}}, {{"kept", 1}, {QVariant(), 0}}});
         QTemporaryDir dir;
         const QString access = dir.filePath(QStringLiteral("bank.mdb"));

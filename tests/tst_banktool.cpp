@@ -49,44 +49,42 @@ QMap<QString, QString> goodSources()
         "  - {id: 301, type: single_answer, question: Q301, answers: [a, b, c, d], correct: [4], explanation: E301}\n"
         "  - {id: 302, type: multiple_answer, question: Q302, answers: [a, b, c, d], correct: [1, 2, 3],"
         " explanation: E302}\n");
-    files[QStringLiteral("test-information.yaml")] = QStringLiteral(
-        "test_name: Practice test\n"
-        "author_name: Question team\n"
-        "copyright_date: \"2026\"\n"
-        "test_description: |-\n"
-        "  Two lines\n"
-        "  of description.\n"
-        "test_disclaimer: A learning aid.\n"
-        "number_of_questions: \"60\"\n");
-    files[QStringLiteral("exhibits/exam1.yaml")] = QStringLiteral(
-        "exhibits:\n"
-        "  - file: e1-topology.png\n"
-        "    kind: topology\n"
-        "    title: \"Exhibit: every kind of node\"\n"
-        "    width: 900\n"
-        "    height: 420\n"
-        "    nodes:\n"
-        "      - {name: R1, kind: router, x: 100, y: 110, label: \"Lo0 10.255.0.1\\nge0 10.0.0.1\"}\n"
-        "      - {name: SW1, kind: switch, x: 300, y: 110}\n"
-        "      - {name: L3, kind: l3switch, x: 500, y: 110}\n"
-        "      - {name: FW, kind: firewall, x: 700, y: 110}\n"
-        "      - {name: SRV, kind: server, x: 100, y: 270}\n"
-        "      - {name: PC, kind: host, x: 300, y: 270}\n"
-        "      - {name: WAN, kind: cloud, x: 500, y: 270}\n"
-        "      - {name: AP1, kind: ap, x: 700, y: 270}\n"
-        "      - {name: NAS, kind: storage, x: 820, y: 270}\n"
-        "    links:\n"
-        "      - {from: R1, to: SW1, label: \"ge0 - ge1\"}\n"
-        "      - {from: SW1, to: PC, style: dashed}\n"
-        "    notes: [\"All links are 1 Gb/s\"]\n");
-    files[QStringLiteral("exhibits/exam2.yaml")] = QStringLiteral(
-        "exhibits:\n"
-        "  - file: e2-console.png\n"
-        "    kind: console\n"
-        "    title: \"edge-rt1# show route\"\n"
-        "    lines: |-\n"
-        "      C 10.0.0.0/24 is directly connected, ge0\n"
-        "      S 0.0.0.0/0 via 10.0.0.254\n");
+    files[QStringLiteral("test-information.yaml")] = QStringLiteral("test_name: Practice test\n"
+                                                                    "author_name: Question team\n"
+                                                                    "copyright_date: \"2026\"\n"
+                                                                    "test_description: |-\n"
+                                                                    "  Two lines\n"
+                                                                    "  of description.\n"
+                                                                    "test_disclaimer: A learning aid.\n"
+                                                                    "number_of_questions: \"60\"\n");
+    files[QStringLiteral("exhibits/exam1.yaml")] =
+        QStringLiteral("exhibits:\n"
+                       "  - file: e1-topology.png\n"
+                       "    kind: topology\n"
+                       "    title: \"Exhibit: every kind of node\"\n"
+                       "    width: 900\n"
+                       "    height: 420\n"
+                       "    nodes:\n"
+                       "      - {name: R1, kind: router, x: 100, y: 110, label: \"Lo0 10.255.0.1\\nge0 10.0.0.1\"}\n"
+                       "      - {name: SW1, kind: switch, x: 300, y: 110}\n"
+                       "      - {name: L3, kind: l3switch, x: 500, y: 110}\n"
+                       "      - {name: FW, kind: firewall, x: 700, y: 110}\n"
+                       "      - {name: SRV, kind: server, x: 100, y: 270}\n"
+                       "      - {name: PC, kind: host, x: 300, y: 270}\n"
+                       "      - {name: WAN, kind: cloud, x: 500, y: 270}\n"
+                       "      - {name: AP1, kind: ap, x: 700, y: 270}\n"
+                       "      - {name: NAS, kind: storage, x: 820, y: 270}\n"
+                       "    links:\n"
+                       "      - {from: R1, to: SW1, label: \"ge0 - ge1\"}\n"
+                       "      - {from: SW1, to: PC, style: dashed}\n"
+                       "    notes: [\"All links are 1 Gb/s\"]\n");
+    files[QStringLiteral("exhibits/exam2.yaml")] = QStringLiteral("exhibits:\n"
+                                                                  "  - file: e2-console.png\n"
+                                                                  "    kind: console\n"
+                                                                  "    title: \"edge-rt1# show route\"\n"
+                                                                  "    lines: |-\n"
+                                                                  "      C 10.0.0.0/24 is directly connected, ge0\n"
+                                                                  "      S 0.0.0.0/0 via 10.0.0.254\n");
     return files;
 }
 
@@ -208,8 +206,8 @@ QString TstBankTool::buildGood(const QTemporaryDir &dir, const QMap<QString, QSt
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         files[it.key()] = it.value();
     writeSources(dir.filePath(QStringLiteral("src")), files);
-    const RunResult result = runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")),
-                                      dir.filePath(QStringLiteral("out"))});
+    const RunResult result =
+        runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out"))});
     if (result.code != 0)
         qWarning("%s", qPrintable(result.err));
     return result.code == 0 ? dir.filePath(QStringLiteral("out/varnex09.mdb")) : QString();
@@ -223,8 +221,8 @@ void TstBankTool::buildWritesTheBank()
     writeBytes(dir.filePath(QStringLiteral("out/varnex09.mdb")), "an older bank");
 
     writeSources(dir.filePath(QStringLiteral("src")), goodSources());
-    const RunResult result = runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")),
-                                      dir.filePath(QStringLiteral("out"))});
+    const RunResult result =
+        runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out"))});
     QCOMPARE(result.code, 0);
     QVERIFY2(result.out.contains(QStringLiteral("exam 1: 2 questions, 1 multiple-answer, 1 with an exhibit")),
              qPrintable(result.out));
@@ -234,9 +232,9 @@ void TstBankTool::buildWritesTheBank()
 
     {
         SqlFile bank(bankPath);
-        const QString columns = QStringLiteral(
-            "SELECT ID, question, answer1, answer4, correctanswer1 || correctanswer2 || correctanswer3 || correctanswer4,"
-            " explanation, diagram1, question_type FROM %1 ORDER BY ID");
+        const QString columns = QStringLiteral("SELECT ID, question, answer1, answer4, correctanswer1 || "
+                                               "correctanswer2 || correctanswer3 || correctanswer4,"
+                                               " explanation, diagram1, question_type FROM %1 ORDER BY ID");
         QCOMPARE(bank.rows(columns.arg(QStringLiteral("exam11"))),
                  QStringList({QStringLiteral("101|Which layer segments data?\nPick one.|Network|Link|0010|"
                                              "The transport layer.|NULL|single_answer"),
@@ -245,9 +243,10 @@ void TstBankTool::buildWritesTheBank()
                  QStringList({QStringLiteral("101|Which layer segments data?\nPick one.|Network|Link|0000|"
                                              "The transport layer.|NULL|single_answer"),
                               QStringLiteral("102|Which two?|a|d|0000|E102|e1-topology.png|multiple_answer")}));
-        QCOMPARE(bank.rows(QStringLiteral("SELECT ID, correctanswer1 || correctanswer2 || correctanswer3 || correctanswer4"
-                                          " FROM exam33 ORDER BY ID")),
-                 QStringList({QStringLiteral("301|0001"), QStringLiteral("302|1110")}));
+        QCOMPARE(
+            bank.rows(QStringLiteral("SELECT ID, correctanswer1 || correctanswer2 || correctanswer3 || correctanswer4"
+                                     " FROM exam33 ORDER BY ID")),
+            QStringList({QStringLiteral("301|0001"), QStringLiteral("302|1110")}));
         QCOMPARE(bank.rows(QStringLiteral("SELECT ID FROM exam2 ORDER BY ID")),
                  QStringList({QStringLiteral("201"), QStringLiteral("202")}));
         QCOMPARE(bank.rows(QStringLiteral("SELECT * FROM [Test Information]")),
@@ -286,10 +285,9 @@ void TstBankTool::buildFaultsWriteNothing_data()
     const QString q102 = QStringLiteral(
         "  - {id: 102, type: multiple_answer, question: Q, answers: [a, b, c, d], correct: [1, 4], explanation: E,"
         " exhibit: e1-topology.png}\n");
-    auto q101 = [](const QString &fields) {
-        return QStringLiteral("  - {id: 101, %1}\n").arg(fields);
-    };
-    const QString good = QStringLiteral("type: single_answer, question: Q, answers: [a, b, c, d], correct: [2], explanation: E");
+    auto q101 = [](const QString &fields) { return QStringLiteral("  - {id: 101, %1}\n").arg(fields); };
+    const QString good =
+        QStringLiteral("type: single_answer, question: Q, answers: [a, b, c, d], correct: [2], explanation: E");
 
     QTest::newRow("YAML syntax") << "exam1.yaml" << head + q101(good) + QStringLiteral("  - {id: 102, type: [\n")
                                  << "exam1.yaml:5: YAML syntax error";
@@ -297,27 +295,34 @@ void TstBankTool::buildFaultsWriteNothing_data()
         << "exam1.yaml"
         << head + q101(QStringLiteral("type: single_answer, question: Q, answers: [a, b, c, d], correct: [2]")) + q102
         << "exam1.yaml:3: question 101: missing field 'explanation'";
-    QTest::newRow("misspelt field")
-        << "exam1.yaml" << head + q101(good + QStringLiteral(", exhibt: x.png")) + q102
-        << "exam1.yaml:3: unknown field 'exhibt' in question 101";
+    QTest::newRow("misspelt field") << "exam1.yaml" << head + q101(good + QStringLiteral(", exhibt: x.png")) + q102
+                                    << "exam1.yaml:3: unknown field 'exhibt' in question 101";
     QTest::newRow("three answers")
         << "exam1.yaml"
-        << head + q101(QStringLiteral("type: single_answer, question: Q, answers: [a, b, c], correct: [2], explanation: E"))
+        << head
+               + q101(
+                   QStringLiteral("type: single_answer, question: Q, answers: [a, b, c], correct: [2], explanation: E"))
                + q102
         << "exam1.yaml:3: question 101: needs exactly 4 answers, has 3";
     QTest::newRow("correct out of range")
         << "exam1.yaml"
-        << head + q101(QStringLiteral("type: single_answer, question: Q, answers: [a, b, c, d], correct: [5], explanation: E"))
+        << head
+               + q101(QStringLiteral(
+                   "type: single_answer, question: Q, answers: [a, b, c, d], correct: [5], explanation: E"))
                + q102
         << "exam1.yaml:3: question 101: correct answer 5 is not one of 1..4";
     QTest::newRow("correct zero")
         << "exam1.yaml"
-        << head + q101(QStringLiteral("type: single_answer, question: Q, answers: [a, b, c, d], correct: [0], explanation: E"))
+        << head
+               + q101(QStringLiteral(
+                   "type: single_answer, question: Q, answers: [a, b, c, d], correct: [0], explanation: E"))
                + q102
         << "exam1.yaml:3: question 101: correct answer 0 is not one of 1..4";
     QTest::newRow("single answer with two correct")
         << "exam1.yaml"
-        << head + q101(QStringLiteral("type: single_answer, question: Q, answers: [a, b, c, d], correct: [2, 3], explanation: E"))
+        << head
+               + q101(QStringLiteral(
+                   "type: single_answer, question: Q, answers: [a, b, c, d], correct: [2, 3], explanation: E"))
                + q102
         << "exam1.yaml:3: question 101: single_answer question needs exactly one correct answer, has 2";
     QTest::newRow("unknown type")
@@ -422,16 +427,16 @@ void TstBankTool::buildWarnsAboutDrawings()
 
     QTemporaryDir dir;
     QMap<QString, QString> files = goodSources();
-    files[QStringLiteral("exhibits/exam1.yaml")] = QStringLiteral(
-        "exhibits:\n"
-        "  - file: e1-topology.png\n"
-        "    kind: topology\n"
-        "    title: T\n"
-        "    width: 400\n"
-        "    height: 300\n") + drawing;
+    files[QStringLiteral("exhibits/exam1.yaml")] = QStringLiteral("exhibits:\n"
+                                                                  "  - file: e1-topology.png\n"
+                                                                  "    kind: topology\n"
+                                                                  "    title: T\n"
+                                                                  "    width: 400\n"
+                                                                  "    height: 300\n")
+                                                   + drawing;
     writeSources(dir.filePath(QStringLiteral("src")), files);
-    const RunResult result = runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")),
-                                      dir.filePath(QStringLiteral("out"))});
+    const RunResult result =
+        runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out"))});
     QCOMPARE(result.code, 0);
     QVERIFY2(result.err.contains(expected), qPrintable(result.err));
     QCOMPARE(result.err.count(QStringLiteral("warning:")), warnings);
@@ -486,11 +491,12 @@ void TstBankTool::checkFindsProblems_data()
 
     const QStringList none;
     QTest::newRow("good bank") << none << QString() << QByteArray() << QStringList();
-    QTest::newRow("names in another case") << QStringList{QStringLiteral("ALTER TABLE exam1 RENAME TO renamed"),
-                                                          QStringLiteral("ALTER TABLE renamed RENAME TO EXAM1"),
-                                                          QStringLiteral("ALTER TABLE exam1 RENAME COLUMN diagram1 TO d"),
-                                                          QStringLiteral("ALTER TABLE exam1 RENAME COLUMN d TO DIAGRAM1")}
-                                           << QString() << QByteArray() << QStringList();
+    QTest::newRow("names in another case")
+        << QStringList{QStringLiteral("ALTER TABLE exam1 RENAME TO renamed"),
+                       QStringLiteral("ALTER TABLE renamed RENAME TO EXAM1"),
+                       QStringLiteral("ALTER TABLE exam1 RENAME COLUMN diagram1 TO d"),
+                       QStringLiteral("ALTER TABLE exam1 RENAME COLUMN d TO DIAGRAM1")}
+        << QString() << QByteArray() << QStringList();
     QTest::newRow("table missing") << QStringList{QStringLiteral("DROP TABLE showans")} << QString() << QByteArray()
                                    << QStringList{QStringLiteral("table \"showans\" is missing")};
     QTest::newRow("field missing") << QStringList{QStringLiteral("ALTER TABLE exam22 DROP COLUMN explanation")}
@@ -500,44 +506,52 @@ void TstBankTool::checkFindsProblems_data()
         << QStringList{QStringLiteral("DELETE FROM exam3 WHERE ID = 302")} << QString() << QByteArray()
         << QStringList{QStringLiteral("exam 3, ID 302: in exam33 but not in exam3")};
     QTest::newRow("question only in the sheet")
-        << QStringList{QStringLiteral("INSERT INTO exam1 (ID, question_type) VALUES (150, 'single_answer')")} << QString()
-        << QByteArray() << QStringList{QStringLiteral("exam 1, ID 150: in exam1 but not in exam11")};
+        << QStringList{QStringLiteral("INSERT INTO exam1 (ID, question_type) VALUES (150, 'single_answer')")}
+        << QString() << QByteArray() << QStringList{QStringLiteral("exam 1, ID 150: in exam1 but not in exam11")};
     QTest::newRow("mark 2") << QStringList{QStringLiteral("UPDATE exam11 SET correctanswer2 = 2 WHERE ID = 102")}
                             << QString() << QByteArray()
-                            << QStringList{QStringLiteral("exam 1, ID 102: correctanswer2 is \"2\" in exam11, not 0 or 1")};
+                            << QStringList{
+                                   QStringLiteral("exam 1, ID 102: correctanswer2 is \"2\" in exam11, not 0 or 1")};
     // A converted bank may lack the NOT NULL of a built one.
     QTest::newRow("mark Null") << QStringList{QStringLiteral("CREATE TABLE loose AS SELECT * FROM exam33"),
                                               QStringLiteral("DROP TABLE exam33"),
                                               QStringLiteral("ALTER TABLE loose RENAME TO exam33"),
                                               QStringLiteral("UPDATE exam33 SET correctanswer1 = NULL WHERE ID = 301")}
                                << QString() << QByteArray()
-                               << QStringList{QStringLiteral("exam 3, ID 301: correctanswer1 is Null in exam33, not 0 or 1")};
+                               << QStringList{
+                                      QStringLiteral("exam 3, ID 301: correctanswer1 is Null in exam33, not 0 or 1")};
     QTest::newRow("single answer, two marks")
-        << QStringList{QStringLiteral("UPDATE exam22 SET correctanswer1 = 1 WHERE ID = 202")} << QString() << QByteArray()
+        << QStringList{QStringLiteral("UPDATE exam22 SET correctanswer1 = 1 WHERE ID = 202")} << QString()
+        << QByteArray()
         << QStringList{QStringLiteral("exam 2, ID 202: single-answer question has 2 correct marks in exam22")};
     QTest::newRow("single answer, no mark")
-        << QStringList{QStringLiteral("UPDATE exam22 SET correctanswer3 = 0 WHERE ID = 202")} << QString() << QByteArray()
+        << QStringList{QStringLiteral("UPDATE exam22 SET correctanswer3 = 0 WHERE ID = 202")} << QString()
+        << QByteArray()
         << QStringList{QStringLiteral("exam 2, ID 202: single-answer question has 0 correct marks in exam22")};
     QTest::newRow("multiple answer, no mark")
         << QStringList{QStringLiteral("UPDATE exam33 SET correctanswer1 = 0, correctanswer2 = 0, correctanswer3 = 0"
                                       " WHERE ID = 302")}
-        << QString() << QByteArray() << QStringList{QStringLiteral("exam 3, ID 302: question has no correct mark in exam33")};
+        << QString() << QByteArray()
+        << QStringList{QStringLiteral("exam 3, ID 302: question has no correct mark in exam33")};
     QTest::newRow("candidate's marks left in the sheet")
-        << QStringList{QStringLiteral("UPDATE exam1 SET correctanswer2 = 1 WHERE ID = 101")} << QString() << QByteArray()
-        << QStringList{QStringLiteral("warning: exam 1, ID 101: answer sheet exam1 has marks set")};
+        << QStringList{QStringLiteral("UPDATE exam1 SET correctanswer2 = 1 WHERE ID = 101")} << QString()
+        << QByteArray() << QStringList{QStringLiteral("warning: exam 1, ID 101: answer sheet exam1 has marks set")};
     QTest::newRow("picture deleted") << none << QStringLiteral("e1-topology.png") << QByteArray()
-                                     << QStringList{QStringLiteral("exam 1, ID 102: exhibit \"e1-topology.png\" not found")};
-    QTest::newRow("picture damaged")
-        << none << QStringLiteral("e2-console.png") << QByteArray("\x89PNG\r\n\x1a\n but then nothing")
-        << QStringList{QStringLiteral("exam 2, ID 201: exhibit \"e2-console.png\" cannot be read as an image")};
+                                     << QStringList{
+                                            QStringLiteral("exam 1, ID 102: exhibit \"e1-topology.png\" not found")};
+    QTest::newRow("picture damaged") << none << QStringLiteral("e2-console.png")
+                                     << QByteArray("\x89PNG\r\n\x1a\n but then nothing")
+                                     << QStringList{QStringLiteral(
+                                            "exam 2, ID 201: exhibit \"e2-console.png\" cannot be read as an image")};
     QTest::newRow("question count") << QStringList{QStringLiteral("DELETE FROM exam3 WHERE ID = 302"),
                                                    QStringLiteral("DELETE FROM exam33 WHERE ID = 302")}
                                     << QString() << QByteArray()
                                     << QStringList{QStringLiteral("exam 3: exam33 holds 1 questions, expected 2")};
-    QTest::newRow("no test information")
-        << QStringList{QStringLiteral("DELETE FROM [Test Information]")} << QString() << QByteArray()
-        << QStringList{QStringLiteral("table \"Test Information\" has no rows")};
-    QTest::newRow("not an SQLite file") << none << QStringLiteral("varnex09.mdb") << QByteArray("Standard Jet DB\0\0", 17)
+    QTest::newRow("no test information") << QStringList{QStringLiteral("DELETE FROM [Test Information]")} << QString()
+                                         << QByteArray()
+                                         << QStringList{QStringLiteral("table \"Test Information\" has no rows")};
+    QTest::newRow("not an SQLite file") << none << QStringLiteral("varnex09.mdb")
+                                        << QByteArray("Standard Jet DB\0\0", 17)
                                         << QStringList{QStringLiteral("is not an SQLite database file")};
     QTest::newRow("bank file missing") << none << QStringLiteral("varnex09.mdb") << QByteArray()
                                        << QStringList{QStringLiteral("not found")};
@@ -608,16 +622,16 @@ void TstBankTool::commandLine()
             text += QStringLiteral("  - {id: %1, type: single_answer, question: Q, answers: [a, b, c, d], correct: [1],"
                                    " explanation: E%2}\n")
                         .arg(exam * 100 + n)
-                        .arg(exam * 100 + n == 102 ? QStringLiteral(", exhibit: e1-topology.png")
-                                                   : exam * 100 + n == 201 ? QStringLiteral(", exhibit: e2-console.png")
-                                                                           : QString());
+                        .arg(exam * 100 + n == 102   ? QStringLiteral(", exhibit: e1-topology.png")
+                             : exam * 100 + n == 201 ? QStringLiteral(", exhibit: e2-console.png")
+                                                     : QString());
         files[QStringLiteral("exam%1.yaml").arg(exam)] = text;
     }
     writeSources(dir.filePath(QStringLiteral("src")), files);
     const QString bankPath = dir.filePath(QStringLiteral("out/varnex09.mdb"));
 
-    RunResult result = runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")),
-                                dir.filePath(QStringLiteral("out"))});
+    RunResult result =
+        runTool({QStringLiteral("build"), dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out"))});
     QVERIFY2(result.code == 0, qPrintable(result.err));
     result = runTool({QStringLiteral("check"), bankPath});
     QCOMPARE(result.code, 0);
@@ -652,22 +666,25 @@ void TstBankTool::importConvertsAndChecks()
     QTemporaryDir dir;
     const QString converted = dir.filePath(QStringLiteral("varnex09.mdb"));
 
-    RunResult result = runTool({QStringLiteral("import"), samples.filePath(QStringLiteral("jackcess__V2000__test2V2000.mdb")),
-                                converted});
+    RunResult result = runTool(
+        {QStringLiteral("import"), samples.filePath(QStringLiteral("jackcess__V2000__test2V2000.mdb")), converted});
     QVERIFY2(result.code == 0, qPrintable(result.err));
     QVERIFY2(result.out.startsWith(QStringLiteral("table \"MSP_PROJECTS\": 1 rows\n")), qPrintable(result.out));
     // No bank tables in the sample: the check of the result says so, and the file stays.
-    QVERIFY2(result.out.contains(QStringLiteral("check: exam 1: table \"exam1\" is missing\n")), qPrintable(result.out));
+    QVERIFY2(result.out.contains(QStringLiteral("check: exam 1: table \"exam1\" is missing\n")),
+             qPrintable(result.out));
     QVERIFY(QFileInfo::exists(converted));
 
     const QString refused = dir.filePath(QStringLiteral("refused.mdb"));
-    result = runTool({QStringLiteral("import"), samples.filePath(QStringLiteral("jackcessencrypt__db2007-enc.accdb")), refused});
+    result = runTool(
+        {QStringLiteral("import"), samples.filePath(QStringLiteral("jackcessencrypt__db2007-enc.accdb")), refused});
     QCOMPARE(result.code, 1);
     QVERIFY2(result.err.contains(QStringLiteral("encrypted")) && result.err.contains(QStringLiteral("nothing written")),
              qPrintable(result.err));
     QVERIFY(!QFileInfo::exists(refused));
 
-    result = runTool({QStringLiteral("import"), samples.filePath(QStringLiteral("jackcess__V2000__test2V2000.mdb")), converted});
+    result = runTool(
+        {QStringLiteral("import"), samples.filePath(QStringLiteral("jackcess__V2000__test2V2000.mdb")), converted});
     QCOMPARE(result.code, 1);
     QVERIFY2(result.err.contains(QStringLiteral("not replaced")), qPrintable(result.err));
 }

@@ -51,10 +51,12 @@ private slots:
         QVERIFY(raw.open());
         QSqlQuery query(raw);
         for (const char *table : {"EXAM1", "Exam2", "exam3", "EXAM11", "exam22", "exam33"})
-            QVERIFY(query.exec(QStringLiteral(
-                "CREATE TABLE %1 (id INTEGER PRIMARY KEY, QUESTION TEXT, Answer1 TEXT, answer2 TEXT, answer3 TEXT,"
-                " answer4 TEXT, CorrectAnswer1 INTEGER, correctanswer2 INTEGER, correctanswer3 INTEGER,"
-                " correctanswer4 INTEGER, explanation TEXT, Diagram1 TEXT, question_type TEXT)").arg(QString::fromLatin1(table))));
+            QVERIFY(query.exec(
+                QStringLiteral(
+                    "CREATE TABLE %1 (id INTEGER PRIMARY KEY, QUESTION TEXT, Answer1 TEXT, answer2 TEXT, answer3 TEXT,"
+                    " answer4 TEXT, CorrectAnswer1 INTEGER, correctanswer2 INTEGER, correctanswer3 INTEGER,"
+                    " correctanswer4 INTEGER, explanation TEXT, Diagram1 TEXT, question_type TEXT)")
+                    .arg(QString::fromLatin1(table))));
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE tblrandom (SL_NO INTEGER, id INTEGER)")));
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE ShowAns (n INTEGER PRIMARY KEY, ID INTEGER)")));
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE \"test information\" (TEST_NAME TEXT, author_name TEXT,"
@@ -71,27 +73,24 @@ private slots:
 
     void aBadFileGivesAMessageAndIsLeftAsItWas_data()
     {
-        QTest::addColumn<QByteArray>("bytes");    // written as varnex09.mdb; "(missing)" for none
-        QTest::addColumn<QString>("dropSql");     // run on a complete bank first, when given
-        QTest::addColumn<QString>("expected");    // part of the message
+        QTest::addColumn<QByteArray>("bytes"); // written as varnex09.mdb; "(missing)" for none
+        QTest::addColumn<QString>("dropSql");  // run on a complete bank first, when given
+        QTest::addColumn<QString>("expected"); // part of the message
 
         QTest::newRow("missing file") << QByteArray("(missing)") << QString() << QStringLiteral("was not found");
         QTest::newRow("empty file") << QByteArray() << QString() << QStringLiteral("is empty");
-        QTest::newRow("Access file")
-            << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24) << QString()
-            << QStringLiteral("is an Access (Jet) database");
+        QTest::newRow("Access file") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24)
+                                     << QString() << QStringLiteral("is an Access (Jet) database");
         QTest::newRow("text file") << QByteArray("questions go here\n") << QString()
                                    << QStringLiteral("is not a question database");
-        QTest::newRow("damaged SQLite file")
-            << QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x7f') << QString()
-            << QStringLiteral("cannot be");
+        QTest::newRow("damaged SQLite file") << QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x7f')
+                                             << QString() << QStringLiteral("cannot be");
         QTest::newRow("missing table") << QByteArray() << QStringLiteral("DROP TABLE exam22")
                                        << QStringLiteral("Missing: the table \"exam22\"");
         QTest::newRow("missing table with a blank") << QByteArray() << QStringLiteral("DROP TABLE [Test Information]")
                                                     << QStringLiteral("the table \"Test Information\"");
-        QTest::newRow("missing field")
-            << QByteArray() << QStringLiteral("ALTER TABLE exam3 DROP COLUMN diagram1")
-            << QStringLiteral("the field diagram1 of the table \"exam3\"");
+        QTest::newRow("missing field") << QByteArray() << QStringLiteral("ALTER TABLE exam3 DROP COLUMN diagram1")
+                                       << QStringLiteral("the field diagram1 of the table \"exam3\"");
     }
     void aBadFileGivesAMessageAndIsLeftAsItWas()
     {
@@ -144,7 +143,8 @@ private slots:
     void aFailedStatementIsReportedWithTheEngineMessage()
     {
         BankFixture bank;
-        bank.exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON tblRandom BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        bank.exec(QStringLiteral(
+            "CREATE TRIGGER full BEFORE INSERT ON tblRandom BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
         Database db;
         const Result<void> done = db.execInTransaction({QStringLiteral("DELETE FROM showans"),
                                                         QStringLiteral("INSERT INTO showans (id) VALUES (4)"),

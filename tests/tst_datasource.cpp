@@ -19,7 +19,8 @@ namespace {
 DataSource::WriteBack marksOf(int exam)
 {
     const QString sheet = QStringLiteral("exam%1").arg(exam);
-    return {sheet, sheet + QStringLiteral(".ID"),
+    return {sheet,
+            sheet + QStringLiteral(".ID"),
             {QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"), QStringLiteral("correctanswer3"),
              QStringLiteral("correctanswer4")}};
 }

@@ -20,8 +20,9 @@ namespace {
 // multiple-answer with keys 1 and 3); every tenth carries an exhibit.
 void addExam(BankFixture &bank, int exam, int count = 60, int firstId = 1)
 {
-    bank.addMixedQuestions(exam, firstId, count,
-                           [](int id) { return id % 10 == 0 ? QVariant(QStringLiteral("e%1.png").arg(id)) : QVariant(); });
+    bank.addMixedQuestions(exam, firstId, count, [](int id) {
+        return id % 10 == 0 ? QVariant(QStringLiteral("e%1.png").arg(id)) : QVariant();
+    });
     bank.addTestInformation();
 }
 
@@ -44,8 +45,8 @@ private:
         QString result;
         for (int n = 1; n <= 4; ++n)
             result += m_program->control<QCheckBox>(WindowId::Exam, QStringLiteral("Check%1").arg(n))->isChecked()
-                ? QLatin1Char('1')
-                : QLatin1Char('0');
+                          ? QLatin1Char('1')
+                          : QLatin1Char('0');
         return result;
     }
 
@@ -65,10 +66,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_program = std::make_unique<ProgramFixture>();
-    }
+    void init() { m_program = std::make_unique<ProgramFixture>(); }
 
     void cleanup()
     {
@@ -113,7 +111,8 @@ private slots:
         QCOMPARE(session()->candidateName(), QStringLiteral("Ada Lovelace"));
         QCOMPARE(questionNumber(), QStringLiteral("1"));
         QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 60);
-        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no = 1")).toInt(), currentId());
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no = 1")).toInt(),
+                 currentId());
         QCOMPARE(m_program->control<QTextEdit>(WindowId::Exam, "text2(0)")->toPlainText(),
                  QStringLiteral("Question %1 of exam 2").arg(currentId()));
         QCOMPARE(m_program->control<QTextEdit>(WindowId::Exam, "text2(5)")->toPlainText(),
@@ -146,9 +145,11 @@ private slots:
                     .startsWith(QStringLiteral("98")));
         QCOMPARE(m_program->control<QLabel>(WindowId::ScoreSheet, "Label1")->text(),
                  QStringLiteral("Congratulations!"));
-        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM exam2 e JOIN exam22 k USING (ID) WHERE"
-                                              " e.correctanswer1 = k.correctanswer1 AND e.correctanswer2 = k.correctanswer2"
-                                              " AND e.correctanswer3 = k.correctanswer3 AND e.correctanswer4 = k.correctanswer4"))
+        QCOMPARE(m_program->bank
+                     .value(QStringLiteral(
+                         "SELECT count(*) FROM exam2 e JOIN exam22 k USING (ID) WHERE"
+                         " e.correctanswer1 = k.correctanswer1 AND e.correctanswer2 = k.correctanswer2"
+                         " AND e.correctanswer3 = k.correctanswer3 AND e.correctanswer4 = k.correctanswer4"))
                      .toInt(),
                  59);
     }
@@ -307,7 +308,8 @@ private slots:
         QFETCH(int, questions);
         addExam(m_program->bank, 3, questions);
         m_program->startExam(3);
-        QCOMPARE(m_program->fakes.prompts.texts().last(), QStringLiteral("Request is greated than the total number of records."));
+        QCOMPARE(m_program->fakes.prompts.texts().last(),
+                 QStringLiteral("Request is greated than the total number of records."));
         QVERIFY(!m_program->window(WindowId::Exam));
         QVERIFY(m_program->isVisible(WindowId::Main));
         QVERIFY(!m_program->isVisible(WindowId::StartNotice));
@@ -410,7 +412,8 @@ private slots:
         m_program->click(WindowId::Exam, "cmdEndExam");
         m_program->click(WindowId::ScoreSheet, "CmdExit");
         QVERIFY(m_program->isVisible(WindowId::Main));
-        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT sum(correctanswer1 + correctanswer2) FROM exam1")).toInt(), 0);
+        QCOMPARE(
+            m_program->bank.value(QStringLiteral("SELECT sum(correctanswer1 + correctanswer2) FROM exam1")).toInt(), 0);
 
         m_program->startExam(1);
         QCOMPARE(questionNumber(), QStringLiteral("1"));

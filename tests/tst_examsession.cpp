@@ -45,7 +45,8 @@ private slots:
         QCOMPARE(*started, ExamSession::Start::Started);
 
         QCOMPARE(session.drawnIds().size(), 60);
-        QCOMPARE(bank.value(QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no = 1")).toLongLong(), session.drawnIds().first());
+        QCOMPARE(bank.value(QStringLiteral("SELECT ID FROM tblRandom WHERE sl_no = 1")).toLongLong(),
+                 session.drawnIds().first());
         QCOMPARE(session.currentId(), session.drawnIds().first());
         QCOMPARE(session.questionNumber(), 1);
         QCOMPARE(session.candidateName(), QStringLiteral("Ada"));
@@ -77,7 +78,8 @@ private slots:
         QVERIFY(session.openStoredDraw());
         QCOMPARE(session.drawnIds(), QList<qint64>({3, 1, 2}));
 
-        const QList<std::pair<bool, int>> steps{{false, 1}, {true, 2}, {true, 3}, {true, 3}, {false, 2}, {false, 1}, {false, 1}};
+        const QList<std::pair<bool, int>> steps{{false, 1}, {true, 2},  {true, 3}, {true, 3},
+                                                {false, 2}, {false, 1}, {false, 1}};
         const QList<qint64> idAt{3, 1, 2};
         for (const auto &[forward, number] : steps) {
             QVERIFY(forward ? session.next() : session.previous());
@@ -119,7 +121,8 @@ private slots:
         BankFixture bank;
         bank.addQuestions(1, 1, 2);
         storeDraw(bank, {1, 2});
-        bank.exec(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON exam1 BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        bank.exec(QStringLiteral(
+            "CREATE TRIGGER full BEFORE UPDATE ON exam1 BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
         Database db;
         ExamSession session(db, 1, QString(), kStarted);
         QVERIFY(session.openStoredDraw());

@@ -131,8 +131,9 @@ private:
             break;
         case Caller::WrongAnswers:
             addExam(exam, picture); // unanswered, so every drawn question is a wrong answer
-            m_program->bank.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)"
-                                                " INSERT INTO tblRandom (sl_no, ID) SELECT i, i FROM n"));
+            m_program->bank.exec(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)"
+                               " INSERT INTO tblRandom (sl_no, ID) SELECT i, i FROM n"));
             m_program->endStoredExam(exam);
             m_program->click(WindowId::ScoreSheet, QStringLiteral("CmdAnswers"));
             id = wrongAnswerWindowId(exam);
@@ -243,13 +244,16 @@ private slots:
         const QSize held = picture()->pixmap().size();
         const QSize area = picture()->size();
         QVERIFY(held.width() <= size.width() && held.height() <= size.height());
-        QVERIFY(held.width() >= qMin(size.width(), area.width()) && held.height() >= qMin(size.height(), area.height()));
+        QVERIFY(held.width() >= qMin(size.width(), area.width())
+                && held.height() >= qMin(size.height(), area.height()));
 
         const QImage shot = picture()->grab().toImage();
         for (int y = 25; y < qMin(size.height(), area.height()); y += 100)
             for (int x = 25; x < qMin(size.width(), area.width()); x += 100) {
-                QVERIFY2(near(shot.pixelColor(x, y), patternAt(x, y)), qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
-                QVERIFY2(near(shot.pixelColor(x + 50, y), patternAt(x + 50, y)), qPrintable(QStringLiteral("at %1, %2").arg(x + 50).arg(y)));
+                QVERIFY2(near(shot.pixelColor(x, y), patternAt(x, y)),
+                         qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+                QVERIFY2(near(shot.pixelColor(x + 50, y), patternAt(x + 50, y)),
+                         qPrintable(QStringLiteral("at %1, %2").arg(x + 50).arg(y)));
             }
         QVERIFY(near(shot.pixelColor(3, 3), Qt::green));
         if (size.width() < area.width()) // beyond a small picture: the area's own background
@@ -270,7 +274,8 @@ private slots:
         QTest::newRow("damaged") << QStringLiteral("damaged.png") << png.left(png.size() / 2)
                                  << QStringLiteral("could not be read as a picture");
         // A header that promises more pixels than may be held; the pixels are never read.
-        QTest::newRow("too large") << QStringLiteral("huge.ppm") << QByteArray("P6\n6000 6000\n255\n").append(300, '\x7f')
+        QTest::newRow("too large") << QStringLiteral("huge.ppm")
+                                   << QByteArray("P6\n6000 6000\n255\n").append(300, '\x7f')
                                    << QStringLiteral("too large to show");
     }
     void aFileThatCannotBeShownIsNamedAndTheCallerStays()

@@ -41,10 +41,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_program = std::make_unique<ProgramFixture>();
-    }
+    void init() { m_program = std::make_unique<ProgramFixture>(); }
 
     void cleanup()
     {
@@ -116,8 +113,9 @@ private slots:
                            "PLEASE ANSWER ALL QUESTIONS. THERE ARE NO NEGATIVE MARKS FOR INCORRECT ANSWERS.",
                            "6. Feedback welcome:",
                            "support@corvantis.example"};
-        const QStringList sections{"1. Introduction", "2. Installation", "3. Ordering Information",
-                                   "4. Technical Support", "5. Distribution License", "6. Legal", "7. Feedback"};
+        const QStringList sections{"1. Introduction",      "2. Installation",         "3. Ordering Information",
+                                   "4. Technical Support", "5. Distribution License", "6. Legal",
+                                   "7. Feedback"};
         QTest::newRow("Read Me") << ":/help/readme.txt"
                                  << QStringList{"Welcome", "Contents"} + sections + QStringList{"1. Introduction"}
                                         + QStringList{"2. Installation", "2.1 How to Install:", "2.2 How to Uninstall"}
@@ -161,14 +159,25 @@ private slots:
         QTest::addColumn<QString>("returnCaption");
         QTest::addColumn<QStringList>("links"); // name=text
         const QString webHelp = QStringLiteral("=Click Here for Web help");
-        QTest::newRow("Navigation") << "mnuHelpsubNavigate" << "Form31" << "Navigation" << "Text1" << true
-                                    << Qt::ScrollBarAlwaysOn << "&Return" << QStringList{"HyperLink1" + webHelp};
-        QTest::newRow("Certification") << "mnuHelpSubCer" << "Form32" << "Certification.." << "Text1" << true
-                                       << Qt::ScrollBarAlwaysOn << "&Return" << QStringList{"HyperLink1" + webHelp};
-        QTest::newRow("Read Me") << "mnuhelpsubmnureadme" << "Form33" << "Read Me" << "Text1" << false
-                                 << Qt::ScrollBarAlwaysOn << "Return" << QStringList{"HyperLink1" + webHelp};
-        QTest::newRow("Ordering") << "mnuhelpsubmnuorder" << "Form34" << "Ordering" << "Text2" << false
-                                  << Qt::ScrollBarAlwaysOff << "Return"
+        QTest::newRow("Navigation") << "mnuHelpsubNavigate"
+                                    << "Form31"
+                                    << "Navigation"
+                                    << "Text1" << true << Qt::ScrollBarAlwaysOn << "&Return"
+                                    << QStringList{"HyperLink1" + webHelp};
+        QTest::newRow("Certification") << "mnuHelpSubCer"
+                                       << "Form32"
+                                       << "Certification.."
+                                       << "Text1" << true << Qt::ScrollBarAlwaysOn << "&Return"
+                                       << QStringList{"HyperLink1" + webHelp};
+        QTest::newRow("Read Me") << "mnuhelpsubmnureadme"
+                                 << "Form33"
+                                 << "Read Me"
+                                 << "Text1" << false << Qt::ScrollBarAlwaysOn << "Return"
+                                 << QStringList{"HyperLink1" + webHelp};
+        QTest::newRow("Ordering") << "mnuhelpsubmnuorder"
+                                  << "Form34"
+                                  << "Ordering"
+                                  << "Text2" << false << Qt::ScrollBarAlwaysOff << "Return"
                                   << QStringList{"HyperLink2=Click Here to Order Online", "HyperLink3" + webHelp};
     }
     void pagesStandAsListed()
@@ -219,8 +228,8 @@ private slots:
     void closingByTheFrameIsReturn()
     {
         QWidget *page = openPage(QStringLiteral("mnuHelpSubCer"));
-        QVERIFY(!page->close()); // the page is not ended ...
-        QVERIFY(!page->isVisible()); // ... but hidden,
+        QVERIFY(!page->close());                                  // the page is not ended ...
+        QVERIFY(!page->isVisible());                              // ... but hidden,
         QTRY_COMPARE(QApplication::activeWindow(), mainWindow()); // and the main window is in front
         QCOMPARE(openPage(QStringLiteral("mnuHelpSubCer")), page);
     }
@@ -260,11 +269,17 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("address");
         const QString help = QStringLiteral("https://corvantis.example/help");
-        QTest::newRow("Navigation") << "mnuHelpsubNavigate" << "HyperLink1" << help;
-        QTest::newRow("Certification") << "mnuHelpSubCer" << "HyperLink1" << help;
-        QTest::newRow("Read Me") << "mnuhelpsubmnureadme" << "HyperLink1" << help;
-        QTest::newRow("Ordering, order") << "mnuhelpsubmnuorder" << "HyperLink2" << "https://corvantis.example/order";
-        QTest::newRow("Ordering, help") << "mnuhelpsubmnuorder" << "HyperLink3" << help;
+        QTest::newRow("Navigation") << "mnuHelpsubNavigate"
+                                    << "HyperLink1" << help;
+        QTest::newRow("Certification") << "mnuHelpSubCer"
+                                       << "HyperLink1" << help;
+        QTest::newRow("Read Me") << "mnuhelpsubmnureadme"
+                                 << "HyperLink1" << help;
+        QTest::newRow("Ordering, order") << "mnuhelpsubmnuorder"
+                                         << "HyperLink2"
+                                         << "https://corvantis.example/order";
+        QTest::newRow("Ordering, help") << "mnuhelpsubmnuorder"
+                                        << "HyperLink3" << help;
     }
     void linksOpenTheirAddress()
     {

@@ -1,9 +1,9 @@
 // Converting Access (Jet) databases into banks: the reader on real
 // Access-written files, value by value against mdbtools' own mdb-export, the
 // failures that must leave the original untouched, and the program's question.
-#include "gui/app/AccessBankOffer.h"
 #include "core/db/Database.h"
 #include "core/db/JetImport.h"
+#include "gui/app/AccessBankOffer.h"
 #include "support/FakePlatform.h"
 #include "support/ProgramFixture.h"
 
@@ -85,7 +85,8 @@ QList<QStringList> bankRows(const QString &path, const QString &table)
 QList<QStringList> exportedRows(const QString &program, const QString &file, const QString &table)
 {
     QProcess process;
-    process.start(program, {"-H", "-Q", "-0", kNull, "-d", kFieldEnd, "-R", kRowEnd, "-T", "%Y-%m-%d %H:%M:%S", "-b", "hex", file, table});
+    process.start(program, {"-H", "-Q", "-0", kNull, "-d", kFieldEnd, "-R", kRowEnd, "-T", "%Y-%m-%d %H:%M:%S", "-b",
+                            "hex", file, table});
     process.waitForFinished(60000);
     QList<QStringList> rows;
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
@@ -147,7 +148,9 @@ private slots:
                 for (qsizetype c = 0; c < expected[r].size(); ++c) {
                     if (converted[r][c] != expected[r][c])
                         QFAIL(qPrintable(QStringLiteral("table %1 row %2 column %3: \"%4\", mdb-export \"%5\"")
-                                             .arg(table.source).arg(r).arg(c)
+                                             .arg(table.source)
+                                             .arg(r)
+                                             .arg(c)
                                              .arg(converted[r][c].left(80), expected[r][c].left(80))));
                 }
             }
@@ -164,12 +167,13 @@ private slots:
         db.setDatabaseName(jet3);
         QVERIFY(db.open());
         QSqlQuery query(db);
-        QVERIFY(query.exec("SELECT PROJ_OPT_CURRENCY_SYMBOL, length(PROJ_PROP_AUTHOR), PROJ_OPT_CALC_ACT_COSTS, "
-                           "typeof(PROJ_OPT_CALC_ACT_COSTS), PROJ_PROP_CATEGORY IS NULL, typeof(PROJ_ID) FROM MSP_PROJECTS"));
+        QVERIFY(query.exec(
+            "SELECT PROJ_OPT_CURRENCY_SYMBOL, length(PROJ_PROP_AUTHOR), PROJ_OPT_CALC_ACT_COSTS, "
+            "typeof(PROJ_OPT_CALC_ACT_COSTS), PROJ_PROP_CATEGORY IS NULL, typeof(PROJ_ID) FROM MSP_PROJECTS"));
         QVERIFY(query.next());
-        QCOMPARE(query.value(0).toString(), QStringLiteral("£"));       // Windows-1252 to UTF-8
-        QCOMPARE(query.value(1).toInt(), 348);                          // a memo over 255 characters, whole
-        QCOMPARE(query.value(2).toInt(), 1);                            // Yes/No as 1/0
+        QCOMPARE(query.value(0).toString(), QStringLiteral("£")); // Windows-1252 to UTF-8
+        QCOMPARE(query.value(1).toInt(), 348);                    // a memo over 255 characters, whole
+        QCOMPARE(query.value(2).toInt(), 1);                      // Yes/No as 1/0
         QCOMPARE(query.value(3).toString(), QStringLiteral("integer"));
         QCOMPARE(query.value(4).toInt(), 1);                            // Null stays Null
         QCOMPARE(query.value(5).toString(), QStringLiteral("integer")); // Long Integer
@@ -220,7 +224,8 @@ private slots:
         QTemporaryDir dir;
         const QString source = sample("jackcess__V2000__test2V2000.mdb");
         const QByteArray before = digest(source);
-        const Result<jet::ImportReport> report = jet::importAccessFile(source, dir.filePath(QStringLiteral("no/such/folder/new.mdb")));
+        const Result<jet::ImportReport> report =
+            jet::importAccessFile(source, dir.filePath(QStringLiteral("no/such/folder/new.mdb")));
         QVERIFY(!report);
         QVERIFY(!report.error().isEmpty());
         QCOMPARE(digest(source), before);
@@ -255,8 +260,7 @@ private slots:
         QCOMPARE(QFileInfo(dir.filePath("varnex09.access.mdb")).size(), 0);
         QVERIFY(!jet::isAccessFile(bank));
         QCOMPARE(bankRows(bank, QStringLiteral("MSP_PROJECTS")).size(), 1);
-        QCOMPARE(entries(dir.path()),
-                 QStringList({"varnex09.access-2.mdb", "varnex09.access.mdb", "varnex09.mdb"}));
+        QCOMPARE(entries(dir.path()), QStringList({"varnex09.access-2.mdb", "varnex09.access.mdb", "varnex09.mdb"}));
     }
 
     void failedInPlaceConversionPutsTheOriginalBack()
@@ -294,7 +298,8 @@ private slots:
                  qPrintable(shown[0].text));
         // The sample is no bank: the converted file is opened and found incomplete.
         QCOMPARE(shown[1].kind, FakePrompts::Shown::Message);
-        QVERIFY2(shown[1].text.contains("is not complete") && shown[1].text.contains("exam1"), qPrintable(shown[1].text));
+        QVERIFY2(shown[1].text.contains("is not complete") && shown[1].text.contains("exam1"),
+                 qPrintable(shown[1].text));
         QCOMPARE(digest(QFileInfo(bank).dir().filePath("varnex09.access.mdb")), original);
         QVERIFY(!jet::isAccessFile(bank));
         QVERIFY(program.unexpectedPrompts().isEmpty());

@@ -16,10 +16,7 @@ private:
     QMainWindow *mainWindow() { return qobject_cast<QMainWindow *>(m_program->app.windows().find(WindowId::Main)); }
 
 private slots:
-    void init()
-    {
-        m_program = std::make_unique<ProgramFixture>();
-    }
+    void init() { m_program = std::make_unique<ProgramFixture>(); }
 
     void cleanup()
     {
@@ -176,8 +173,8 @@ private slots:
 
     void everyOtherMenuEntryIsSafe()
     {
-        for (const char *name : {"mnuHelpsubNavigate", "mnuHelpSubCer", "mnuhelpsubmnureadme",
-                                 "mnuhelpsubmnuorder", "mnuHelpsubCertification"})
+        for (const char *name : {"mnuHelpsubNavigate", "mnuHelpSubCer", "mnuhelpsubmnureadme", "mnuhelpsubmnuorder",
+                                 "mnuHelpsubCertification"})
             m_program->control<QAction>(WindowId::Main, QString::fromLatin1(name))->trigger();
         QVERIFY(mainWindow()->isVisible());
     }

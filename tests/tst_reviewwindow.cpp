@@ -72,7 +72,10 @@ private:
         m_program->control<QAction>(WindowId::Main, QStringLiteral("menuFileSubExam%1").arg(exam))->trigger();
     }
     TickClock *clock(int exam) { return m_program->window(reviewWindowId(exam))->findChild<TickClock *>(); }
-    QString clockText(int exam) { return m_program->control<QLabel>(reviewWindowId(exam), QStringLiteral("lblClock"))->text(); }
+    QString clockText(int exam)
+    {
+        return m_program->control<QLabel>(reviewWindowId(exam), QStringLiteral("lblClock"))->text();
+    }
 
     // What the window shows of its question: "ID #number choices exhibit", the
     // choices as "O" and the option buttons or "C" and the check boxes.
@@ -159,15 +162,19 @@ private slots:
         QVERIFY(!m_program->isVisible(WindowId::Main));
         QCOMPARE(m_program->window(id)->objectName(), name);
         QCOMPARE(m_program->window(id)->windowTitle(), caption);
-        QCOMPARE(m_program->control<QPushButton>(id, QStringLiteral("Picture1"))->text(), QStringLiteral("E x h i b i t"));
-        QCOMPARE(m_program->control<QCheckBox>(id, QStringLiteral("Check2"))->accessibleName(), QStringLiteral("Correct choice 2"));
-        QCOMPARE(m_program->control<QRadioButton>(id, QStringLiteral("Option2"))->accessibleName(), QStringLiteral("Correct choice 2"));
+        QCOMPARE(m_program->control<QPushButton>(id, QStringLiteral("Picture1"))->text(),
+                 QStringLiteral("E x h i b i t"));
+        QCOMPARE(m_program->control<QCheckBox>(id, QStringLiteral("Check2"))->accessibleName(),
+                 QStringLiteral("Correct choice 2"));
+        QCOMPARE(m_program->control<QRadioButton>(id, QStringLiteral("Option2"))->accessibleName(),
+                 QStringLiteral("Correct choice 2"));
 
         const int last = int(keyRows().size()) - 1;
         QCOMPARE(shown(exam), expected(exam, 0, 1));
         m_program->click(id, QStringLiteral("Picture1")); // the exhibit of the question on screen
-        QCOMPARE(m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
-                 QStringLiteral("first.png"));
+        QCOMPARE(
+            m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
+            QStringLiteral("first.png"));
         m_program->click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
         QVERIFY(m_program->isVisible(id));
         QCOMPARE(shown(exam), expected(exam, 0, 1));
@@ -283,7 +290,8 @@ private slots:
         openReview(3);
         auto *timer = child<QTimer>(m_program->window(WindowId::Review3), QStringLiteral("Timer1"));
         QCOMPARE(clockText(3), QStringLiteral("ClockDisplay"));
-        QCOMPARE(m_program->control<QLabel>(WindowId::Review3, QStringLiteral("lblClock"))->accessibleDescription(), QStringLiteral("Time elapsed"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::Review3, QStringLiteral("lblClock"))->accessibleDescription(),
+                 QStringLiteral("Time elapsed"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         for (int i = 0; i < 120; ++i)

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QStringList kValueLabels{"lblCandName", "lblExamDate", "lblExamTime", "lblExamTitle",
+const QStringList kValueLabels{"lblCandName",  "lblExamDate",      "lblExamTime", "lblExamTitle",
                                "lblPassScore", "lblScoreObtained", "Label1"};
 
 } // namespace
@@ -45,12 +45,14 @@ private:
     void prepareExam(int exam, int wrong)
     {
         m_program->bank.addQuestions(exam, 1, 70);
-        m_program->bank.exec(QStringLiteral("UPDATE exam%1 SET correctanswer1 = 1 WHERE ID > ? AND ID <= 60").arg(exam), {wrong});
+        m_program->bank.exec(QStringLiteral("UPDATE exam%1 SET correctanswer1 = 1 WHERE ID > ? AND ID <= 60").arg(exam),
+                             {wrong});
     }
     void drawSixty()
     {
-        m_program->bank.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 60 UNION ALL SELECT i - 1 FROM n WHERE i > 1)"
-                                    " INSERT INTO tblRandom (sl_no, ID) SELECT 61 - i, i FROM n"));
+        m_program->bank.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 60 UNION ALL SELECT i - 1 FROM n WHERE i > 1)"
+                           " INSERT INTO tblRandom (sl_no, ID) SELECT 61 - i, i FROM n"));
     }
 
     // The exam window on the stored draw, for what happens before End Exam.
@@ -82,11 +84,16 @@ private slots:
         QTest::addColumn<int>("wrong");
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("exam 1, all right") << 1 << 0 << "1000/1000" << "Congratulations!";
-        QTest::newRow("exam 2, 18 wrong") << 2 << 18 << "700/1000" << "Congratulations!"; // 42 of 60: the pass mark
-        QTest::newRow("exam 2, 19 wrong") << 2 << 19 << "683/1000" << "Please try again!";
-        QTest::newRow("exam 3, 19 wrong") << 3 << 19 << "683/1000" << "Sorry, Please try again!";
-        QTest::newRow("exam 1, none answered") << 1 << 60 << "0/1000" << "Please try again!";
+        QTest::newRow("exam 1, all right") << 1 << 0 << "1000/1000"
+                                           << "Congratulations!";
+        QTest::newRow("exam 2, 18 wrong") << 2 << 18 << "700/1000"
+                                          << "Congratulations!"; // 42 of 60: the pass mark
+        QTest::newRow("exam 2, 19 wrong") << 2 << 19 << "683/1000"
+                                          << "Please try again!";
+        QTest::newRow("exam 3, 19 wrong") << 3 << 19 << "683/1000"
+                                          << "Sorry, Please try again!";
+        QTest::newRow("exam 1, none answered") << 1 << 60 << "0/1000"
+                                               << "Please try again!";
     }
     void setUpShowsTheResultOfTheExamJustEnded()
     {
@@ -104,8 +111,8 @@ private slots:
         QCOMPARE(shown->objectName(), QStringLiteral("Form3"));
         QCOMPARE(shown->windowTitle(), QStringLiteral("Score Sheet"));
         QVERIFY(shown->windowState().testFlag(Qt::WindowMaximized));
-        QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09", "Varnex(318-740) Practice Exam",
-                                            "700/1000", score, verdict}));
+        QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09",
+                                            "Varnex(318-740) Practice Exam", "700/1000", score, verdict}));
         QVERIFY(m_program->fakes.prompts.shown().isEmpty());
     }
 
@@ -113,14 +120,18 @@ private slots:
     {
         prepareExam(1, 0);
         m_program->endStoredExam(1);
-        const QStringList captions{"lblScoreReport=Examination Score Report", "lblname=Name", "lblDate=Date",
-                                   "lblExamination=Examination:", "lblPassingScore=Pass Score:", "lblYourScore=Your Score:"};
+        const QStringList captions{"lblScoreReport=Examination Score Report",
+                                   "lblname=Name",
+                                   "lblDate=Date",
+                                   "lblExamination=Examination:",
+                                   "lblPassingScore=Pass Score:",
+                                   "lblYourScore=Your Score:"};
         for (const QString &entry : captions) {
             const QStringList parts = entry.split(QLatin1Char('='));
             QCOMPARE(child<QLabel>(sheet(), parts[0])->text(), parts[1]);
         }
-        const QStringList descriptions{"Candidate name", "Exam date", "Exam time", "Exam title",
-                                       "Pass score", "Your score", "Verdict"};
+        const QStringList descriptions{"Candidate name", "Exam date",  "Exam time", "Exam title",
+                                       "Pass score",     "Your score", "Verdict"};
         for (int i = 0; i < kValueLabels.size(); ++i) {
             auto *label = child<QLabel>(sheet(), kValueLabels[i]);
             QCOMPARE(label->accessibleDescription(), descriptions[i]);
@@ -140,12 +151,14 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         const QDateTime march(QDate(2026, 3, 5), QTime(14, 7, 9));
-        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << march << "5 March, 2026" << "14:07:09";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << march << "5 March, 2026"
+                                << "14:07:09";
         QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << march << "5 March, 2026"
                                     << "2:07:09 PM";
-        QTest::newRow("French, New Year's Eve") << QLocale(QLocale::French, QLocale::France)
-                                                << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))
-                                                << "31 December, 2026" << "23:59:58";
+        QTest::newRow("French, New Year's Eve")
+            << QLocale(QLocale::French, QLocale::France) << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58))
+            << "31 December, 2026"
+            << "23:59:58";
     }
     void dateIsInEnglishAndTimeAsTheLocaleWritesIt()
     {
@@ -189,13 +202,15 @@ private slots:
         prepareExam(2, 5);
         QWidget *shown = m_program->endStoredExam(2);
         const QStringList before = valueTexts();
-        m_program->fakes.printer.failure = QStringLiteral("No printer is installed, or none is set as the default printer.");
+        m_program->fakes.printer.failure =
+            QStringLiteral("No printer is installed, or none is set as the default printer.");
         m_program->click(WindowId::ScoreSheet, "cmdPrint");
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
         const FakePrompts::Shown &told = m_program->fakes.prompts.shown().first();
         QCOMPARE(told.kind, FakePrompts::Shown::Message);
-        QCOMPARE(told.text, QStringLiteral("The score sheet was not printed. No printer is installed, or none is set as the "
-                                           "default printer."));
+        QCOMPARE(told.text,
+                 QStringLiteral("The score sheet was not printed. No printer is installed, or none is set as the "
+                                "default printer."));
         QVERIFY(told.title.isEmpty()); // the application title
         QVERIFY(m_program->fakes.printer.printed.isEmpty());
         QVERIFY(shown->isVisible());
@@ -322,7 +337,8 @@ private slots:
         prepareExam(2, 10);
         QWidget *shown = m_program->endStoredExam(2);
         const QStringList before = valueTexts();
-        m_program->bank.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON exam2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        m_program->bank.exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON exam2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
 
         m_program->click(WindowId::ScoreSheet, "CmdExit");
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
@@ -358,8 +374,8 @@ private slots:
         QVERIFY2(m_program->fakes.prompts.texts().first().contains(QStringLiteral("varnex09.mdb")),
                  qPrintable(m_program->fakes.prompts.texts().first()));
         QVERIFY(shown && shown->isVisible());
-        QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09", "Varnex(318-740) Practice Exam",
-                                            "700/1000", "", ""}));
+        QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09",
+                                            "Varnex(318-740) Practice Exam", "700/1000", "", ""}));
     }
 
     // A bank review is no timed exam: it leads to no score sheet and no wrong

@@ -19,7 +19,8 @@ namespace {
 // multiple-answer with keys 1 and 3); IDs divisible by 3 carry the exhibit "key.png".
 void addExam(BankFixture &bank, int exam)
 {
-    bank.addMixedQuestions(exam, 1, 60, [](int id) { return id % 3 == 0 ? QVariant(QStringLiteral("key.png")) : QVariant(); });
+    bank.addMixedQuestions(exam, 1, 60,
+                           [](int id) { return id % 3 == 0 ? QVariant(QStringLiteral("key.png")) : QVariant(); });
     bank.addTestInformation();
 }
 
@@ -42,7 +43,10 @@ private:
     std::unique_ptr<ProgramFixture> m_program;
 
     int examId() { return m_program->control<QLineEdit>(WindowId::Exam, QStringLiteral("Text1"))->text().toInt(); }
-    int shownId() { return m_program->control<QLineEdit>(WindowId::ShowAnswer, QStringLiteral("text2(1)"))->text().toInt(); }
+    int shownId()
+    {
+        return m_program->control<QLineEdit>(WindowId::ShowAnswer, QStringLiteral("text2(1)"))->text().toInt();
+    }
     QString clockText() { return m_program->control<QLabel>(WindowId::ShowAnswer, QStringLiteral("lblClock"))->text(); }
     TickClock *clock() { return m_program->window(WindowId::ShowAnswer)->findChild<TickClock *>(); }
 
@@ -52,8 +56,8 @@ private:
         QString marks;
         for (int n = 1; n <= 4; ++n)
             marks += m_program->control<QCheckBox>(WindowId::ShowAnswer, QStringLiteral("Check%1").arg(n))->isChecked()
-                ? QLatin1Char('1')
-                : QLatin1Char('0');
+                         ? QLatin1Char('1')
+                         : QLatin1Char('0');
         return marks;
     }
 
@@ -104,7 +108,8 @@ private:
         QCOMPARE(m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("text2(0)"))->toPlainText(),
                  QStringLiteral("Question %1 of exam %2").arg(id).arg(exam));
         for (int n = 1; n <= 4; ++n)
-            QCOMPARE(m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("text2(%1)").arg(n + 1))->toPlainText(),
+            QCOMPARE(m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("text2(%1)").arg(n + 1))
+                         ->toPlainText(),
                      QStringLiteral("Answer %1 of %2").arg(n).arg(id));
         QCOMPARE(keyMarks(), expectedKey(id));
         QCOMPARE(m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("Text3"))->toPlainText(),
@@ -158,7 +163,9 @@ private slots:
         startExam(2);
         showAnswer();
         const auto caption = [this](const char *name) {
-            return m_program->control<QWidget>(WindowId::ShowAnswer, QString::fromLatin1(name))->property("text").toString();
+            return m_program->control<QWidget>(WindowId::ShowAnswer, QString::fromLatin1(name))
+                ->property("text")
+                .toString();
         };
         QCOMPARE(caption("Label1"), QStringLiteral("Explanation"));
         QCOMPARE(caption("lblID"), QStringLiteral("ID"));
@@ -264,8 +271,9 @@ private slots:
         m_program->click(WindowId::ShowAnswer, QStringLiteral("Picture1"));
         QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
         QVERIFY(!m_program->isVisible(WindowId::ShowAnswer));
-        QCOMPARE(m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
-                 QStringLiteral("key.png"));
+        QCOMPARE(
+            m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
+            QStringLiteral("key.png"));
 
         m_program->click(WindowId::ExhibitViewer, QStringLiteral("Command1"));
         QVERIFY(m_program->isVisible(WindowId::Exam));

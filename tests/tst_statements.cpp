@@ -24,8 +24,9 @@ QStringList rows(Database &db, const QString &sql, const QStringList &columns, c
         QStringList fields;
         for (const QString &column : columns) {
             const int index = query.record().indexOf(column);
-            fields.append(index < 0 ? QStringLiteral("?") : query.value(index).isNull() ? QStringLiteral("NULL")
-                                                                                         : query.value(index).toString());
+            fields.append(index < 0                     ? QStringLiteral("?")
+                          : query.value(index).isNull() ? QStringLiteral("NULL")
+                                                        : query.value(index).toString());
         }
         result.append(fields.join(QLatin1Char('|')));
     }
@@ -61,9 +62,10 @@ private slots:
             bank.exec(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"), {slot, id});
         Database db;
         QVERIFY(db.open());
-        QCOMPARE(rows(db, statements::drawnQuestionsQuery(2), {"tblRandom.ID", "exam2.ID", "question", "question_type"}),
-                 QStringList({"203|203|Question 203|single_answer", "200|200|Question 200|single_answer",
-                              "204|204|Question 204|single_answer"}));
+        QCOMPARE(
+            rows(db, statements::drawnQuestionsQuery(2), {"tblRandom.ID", "exam2.ID", "question", "question_type"}),
+            QStringList({"203|203|Question 203|single_answer", "200|200|Question 200|single_answer",
+                         "204|204|Question 204|single_answer"}));
     }
 
     void questionKeyIsTheKeyRowOfTheQuestion()
@@ -130,8 +132,8 @@ private slots:
         QVERIFY(db.open());
         QCOMPARE(rows(db, statements::wrongAnswerReviewQuery(2),
                       {"ID", "exam22.correctanswer1", "exam22.correctanswer2", "exam22.correctanswer3",
-                       "exam22.correctanswer4", "exam2.correctanswer1", "exam2.correctanswer2",
-                       "exam2.correctanswer3", "exam2.correctanswer4", "diagram1", "explanation"}),
+                       "exam22.correctanswer4", "exam2.correctanswer1", "exam2.correctanswer2", "exam2.correctanswer3",
+                       "exam2.correctanswer4", "diagram1", "explanation"}),
                  QStringList({"21|1|1|0|0|0|1|1|0|e21.png|Explanation of 21"}));
     }
 

@@ -111,7 +111,8 @@ private:
         for (const QString &table : {QStringLiteral("exam%1").arg(m_exam), QStringLiteral("exam%1%1").arg(m_exam)})
             for (const QVariant &row : m_program->bank.column(
                      QStringLiteral("SELECT correctanswer1 || correctanswer2 || correctanswer3 || correctanswer4"
-                                    " FROM %1 ORDER BY ID").arg(table)))
+                                    " FROM %1 ORDER BY ID")
+                         .arg(table)))
                 all += row.toString();
         return all;
     }
@@ -132,9 +133,18 @@ private slots:
         QTest::addColumn<QString>("yourHeading");
         QTest::addColumn<QString>("yourHeadingText");
         QTest::addColumn<QString>("explanationHeading");
-        QTest::newRow("exam 1") << 1 << "Form41" << "LblYourChoice" << "Your Choice(s):" << "Label2";
-        QTest::newRow("exam 2") << 2 << "Form42" << "Label2" << "Your Choice" << "Label3";
-        QTest::newRow("exam 3") << 3 << "Form43" << "Label2" << "Your Choice" << "Label3";
+        QTest::newRow("exam 1") << 1 << "Form41"
+                                << "LblYourChoice"
+                                << "Your Choice(s):"
+                                << "Label2";
+        QTest::newRow("exam 2") << 2 << "Form42"
+                                << "Label2"
+                                << "Your Choice"
+                                << "Label3";
+        QTest::newRow("exam 3") << 3 << "Form43"
+                                << "Label2"
+                                << "Your Choice"
+                                << "Label3";
     }
     void viewAnswersShowsTheFirstWrongAnswerOfTheExamsOwnWindow()
     {
@@ -208,7 +218,8 @@ private slots:
             const QRect right(yours->mapTo(shown, QPoint(0, 0)), yours->size());
             QVERIFY(row.top() > previousTop);
             previousTop = row.top();
-            QVERIFY2(left.center().y() >= row.top() && left.center().y() <= row.bottom(), qPrintable(kCorrectBoxes[k - 1]));
+            QVERIFY2(left.center().y() >= row.top() && left.center().y() <= row.bottom(),
+                     qPrintable(kCorrectBoxes[k - 1]));
             QVERIFY2(right.center().y() >= row.top() && right.center().y() <= row.bottom(),
                      qPrintable(kYourChoiceBoxes[exam - 1][k - 1]));
             QVERIFY(left.right() < row.left());
@@ -276,9 +287,8 @@ private slots:
             if (*button)
                 m_program->click(shownId(), button);
             for (int n = 1; n <= 6; ++n)
-                QVERIFY(m_program->control<QTextEdit>(shownId(), QStringLiteral("Text%1").arg(n))
-                            ->toPlainText()
-                            .isEmpty());
+                QVERIFY(
+                    m_program->control<QTextEdit>(shownId(), QStringLiteral("Text%1").arg(n))->toPlainText().isEmpty());
             QCOMPARE(correctTicks(), QStringLiteral("0000"));
             QCOMPARE(yourTicks(), QStringLiteral("0000"));
             QVERIFY(!exhibitShown());
@@ -334,8 +344,9 @@ private slots:
         m_program->click(shownId(), "Picture1");
         QWidget *viewer = m_program->window(WindowId::ExhibitViewer);
         QVERIFY(viewer && viewer->isVisible());
-        QCOMPARE(m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
-                 QStringLiteral("e30.png"));
+        QCOMPARE(
+            m_program->control<QLabel>(WindowId::ExhibitViewer, QStringLiteral("Picture1"))->accessibleDescription(),
+            QStringLiteral("e30.png"));
         QVERIFY(!shown->isVisible());
         m_program->click(WindowId::ExhibitViewer, "Command1");
         QVERIFY(shown->isVisible());
@@ -378,7 +389,8 @@ private slots:
         QCOMPARE(m_program->fakes.printer.printed.first().size(), shown->size() * shown->devicePixelRatio());
         QVERIFY(m_program->fakes.prompts.shown().isEmpty());
 
-        m_program->fakes.printer.failure = QStringLiteral("No printer is installed, or none is set as the default printer.");
+        m_program->fakes.printer.failure =
+            QStringLiteral("No printer is installed, or none is set as the default printer.");
         m_program->click(shownId(), "cmdPrintQ");
         QCOMPARE(m_program->fakes.prompts.texts(),
                  QStringList(QStringLiteral("The question was not printed. No printer is installed, or none is set as "

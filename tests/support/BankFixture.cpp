@@ -78,8 +78,11 @@ void BankFixture::addMixedQuestions(int exam, int first, int count, const std::f
     QSqlDatabase::database(m_connection).transaction();
     for (int id = first; id < first + count; ++id) {
         const bool single = id % 2 == 1;
-        addQuestion(exam, {id, QStringLiteral("Question %1 of exam %2").arg(id).arg(exam),
-                           single ? QList<int>{id % 4 + 1} : QList<int>{1, 3}, {}, exhibitOf(id),
+        addQuestion(exam, {id,
+                           QStringLiteral("Question %1 of exam %2").arg(id).arg(exam),
+                           single ? QList<int>{id % 4 + 1} : QList<int>{1, 3},
+                           {},
+                           exhibitOf(id),
                            single ? QStringLiteral("single_answer") : QStringLiteral("multiple_answer")});
     }
     QSqlDatabase::database(m_connection).commit();
@@ -122,8 +125,9 @@ QVariant BankFixture::value(const QString &sql)
 QString BankFixture::marks(int exam, int id)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection));
-    query.prepare(QStringLiteral("SELECT correctanswer1, correctanswer2, correctanswer3, correctanswer4 FROM %1 WHERE ID = ?")
-                      .arg(bank::answerSheetTable(exam)));
+    query.prepare(
+        QStringLiteral("SELECT correctanswer1, correctanswer2, correctanswer3, correctanswer4 FROM %1 WHERE ID = ?")
+            .arg(bank::answerSheetTable(exam)));
     query.addBindValue(id);
     if (!query.exec() || !query.next())
         return QStringLiteral("missing");

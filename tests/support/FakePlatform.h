@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/platform/Clock.h"
+#include "core/platform/Registry.h"
 #include "gui/platform/Launcher.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
 #include "gui/platform/ProgramEnd.h"
 #include "gui/platform/Prompts.h"
-#include "core/platform/Registry.h"
 
 #include <QImage>
 #include <QList>

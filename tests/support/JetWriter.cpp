@@ -11,11 +11,11 @@ namespace jetwriter {
 namespace {
 
 constexpr int kPageSize = 4096;
-constexpr int kCatalogPage = 2;             // the catalog's definition is always here
-constexpr int kDataHeader = 14;             // type, 1, free space, owner, 4 unknown bytes, row count
+constexpr int kCatalogPage = 2; // the catalog's definition is always here
+constexpr int kDataHeader = 14; // type, 1, free space, owner, 4 unknown bytes, row count
 constexpr int kLargestRow = kPageSize - kDataHeader - 2;
-constexpr int kMemoHeader = 12;             // length and kind, where the text lives, 4 unused bytes
-constexpr int kLongestInlineMemo = 1024;    // bytes; longer memos go to long-value pages
+constexpr int kMemoHeader = 12;                // length and kind, where the text lives, 4 unused bytes
+constexpr int kLongestInlineMemo = 1024;       // bytes; longer memos go to long-value pages
 constexpr int kChainedChunk = kLargestRow - 4; // a chained row starts with the next row's place
 constexpr int kLongestText = 255;
 constexpr quint32 kTablesFolder = 0x0F000001; // the catalog's parent of every table
@@ -224,14 +224,19 @@ std::optional<QByteArray> Writer::memoField(const QString &text)
 std::optional<QByteArray> Writer::row(const QList<RawColumn> &columns, const QVariantList &values, const QString &table)
 {
     if (values.size() != columns.size()) {
-        fail(QStringLiteral("A row of %1 has %2 values for %3 columns.").arg(table).arg(values.size()).arg(columns.size()));
+        fail(QStringLiteral("A row of %1 has %2 values for %3 columns.")
+                 .arg(table)
+                 .arg(values.size())
+                 .arg(columns.size()));
         return std::nullopt;
     }
     QByteArray fixed;
     QByteArray variable;
     QList<int> offsets;
     QByteArray nullMask((columns.size() + 7) / 8, '\0');
-    const auto setBit = [&](qsizetype column) { nullMask[column / 8] = char(nullMask[column / 8] | (1 << (column % 8))); };
+    const auto setBit = [&](qsizetype column) {
+        nullMask[column / 8] = char(nullMask[column / 8] | (1 << (column % 8)));
+    };
     const int fixedLength = [&] {
         int length = 0;
         for (const RawColumn &column : columns)
@@ -266,7 +271,9 @@ std::optional<QByteArray> Writer::row(const QList<RawColumn> &columns, const QVa
         const QString text = value.toString();
         if (column.code == kTextCode) {
             if (text.size() > kLongestText) {
-                fail(QStringLiteral("%1.%2: a text of %3 characters is longer than 255.").arg(table, column.name).arg(text.size()));
+                fail(QStringLiteral("%1.%2: a text of %3 characters is longer than 255.")
+                         .arg(table, column.name)
+                         .arg(text.size()));
                 return std::nullopt;
             }
             variable += ucs2(text);
@@ -402,9 +409,9 @@ QByteArray Writer::header() const
 
 bool Writer::write(const QString &path, const QList<Table> &tables)
 {
-    newPage();                      // 0: the header, written last
+    newPage();                           // 0: the header, written last
     m_mapPage = newDataPage(ownerOf(0)); // 1: usage maps
-    newPage();                      // 2: the catalog's definition
+    newPage();                           // 2: the catalog's definition
 
     QList<int> definitions;
     for (qsizetype i = 0; i < tables.size(); ++i)

@@ -119,7 +119,8 @@ public:
             }
             if (result.values.contains(name)) {
                 error(key, QStringLiteral("field '%1' given twice in %2 (first at line %3)")
-                               .arg(name, what).arg(lineOf(result.keys.value(name))));
+                               .arg(name, what)
+                               .arg(lineOf(result.keys.value(name))));
                 result.clean = false;
                 continue;
             }
@@ -139,7 +140,8 @@ public:
         return f.value(name);
     }
 
-    std::optional<QString> text(const YAML::Node &node, const QString &name, const QString &what, bool mayBeEmpty = false)
+    std::optional<QString> text(const YAML::Node &node, const QString &name, const QString &what,
+                                bool mayBeEmpty = false)
     {
         if (!node.IsScalar() && !node.IsNull()) {
             error(node, QStringLiteral("%1: field '%2' must be a text").arg(what, name));
@@ -153,7 +155,8 @@ public:
         return value;
     }
 
-    std::optional<QString> requiredText(const Fields &f, const QString &name, const QString &what, bool mayBeEmpty = false)
+    std::optional<QString> requiredText(const Fields &f, const QString &name, const QString &what,
+                                        bool mayBeEmpty = false)
     {
         const auto node = required(f, name, what);
         return node ? text(*node, name, what, mayBeEmpty) : std::nullopt;
@@ -225,10 +228,9 @@ bool isExhibitFileName(const QString &name)
 
 std::optional<Question> readQuestion(FileReader &r, const YAML::Node &node, int index)
 {
-    static const QStringList allowed{QStringLiteral("id"),          QStringLiteral("type"),
-                                     QStringLiteral("question"),    QStringLiteral("answers"),
-                                     QStringLiteral("correct"),     QStringLiteral("explanation"),
-                                     QStringLiteral("exhibit")};
+    static const QStringList allowed{
+        QStringLiteral("id"),      QStringLiteral("type"),        QStringLiteral("question"), QStringLiteral("answers"),
+        QStringLiteral("correct"), QStringLiteral("explanation"), QStringLiteral("exhibit")};
     QString what = QStringLiteral("question %1 of the list").arg(index + 1);
     if (node.IsMap() && node["id"] && node["id"].IsScalar())
         what = QStringLiteral("question %1").arg(qtext(node["id"].Scalar()));
@@ -297,12 +299,15 @@ std::optional<Question> readQuestion(FileReader &r, const YAML::Node &node, int 
             std::sort(q.correct.begin(), q.correct.end());
             if (ok && q.type == QLatin1String("single_answer") && q.correct.size() != 1) {
                 r.error(*correct, QStringLiteral("%1: single_answer question needs exactly one correct answer, has %2")
-                                      .arg(what).arg(q.correct.size()));
+                                      .arg(what)
+                                      .arg(q.correct.size()));
                 ok = false;
             }
             if (ok && q.isMultipleAnswer() && q.correct.size() < 2) {
-                r.error(*correct, QStringLiteral("%1: multiple_answer question needs at least two correct answers, has %2")
-                                      .arg(what).arg(q.correct.size()));
+                r.error(*correct,
+                        QStringLiteral("%1: multiple_answer question needs at least two correct answers, has %2")
+                            .arg(what)
+                            .arg(q.correct.size()));
                 ok = false;
             }
         } else {
@@ -348,7 +353,8 @@ Exam readExam(FileReader &r, int number)
     if (const auto node = r.required(*f, QStringLiteral("exam"), what)) {
         const auto value = r.integer(*node, QStringLiteral("exam"), what);
         if (value && *value != number)
-            r.error(*node, QStringLiteral("this file holds exam %1, but its field 'exam' says %2").arg(number).arg(*value));
+            r.error(*node,
+                    QStringLiteral("this file holds exam %1, but its field 'exam' says %2").arg(number).arg(*value));
     }
 
     const auto node = r.required(*f, QStringLiteral("questions"), what);
@@ -362,7 +368,9 @@ Exam readExam(FileReader &r, int number)
         if (!question)
             continue;
         if (firstLine.contains(question->id)) {
-            r.error(item["id"], QStringLiteral("duplicate ID %1 (first at line %2)").arg(question->id).arg(firstLine.value(question->id)));
+            r.error(item["id"], QStringLiteral("duplicate ID %1 (first at line %2)")
+                                    .arg(question->id)
+                                    .arg(firstLine.value(question->id)));
             continue;
         }
         firstLine.insert(question->id, question->where.line);
@@ -429,8 +437,8 @@ std::optional<Link> readLink(FileReader &r, const YAML::Node &item, const QStrin
                              const QSet<QString> &nodeNames)
 {
     const QString what = QStringLiteral("a link of %1").arg(exhibitName);
-    const auto f = r.fields(item, what,
-                            {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("label"), QStringLiteral("style")});
+    const auto f = r.fields(
+        item, what, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("label"), QStringLiteral("style")});
     if (!f)
         return std::nullopt;
     Link link;
@@ -444,7 +452,8 @@ std::optional<Link> readLink(FileReader &r, const YAML::Node &item, const QStrin
         return std::nullopt;
     for (const QString &end : {*from, *to}) {
         if (!nodeNames.contains(end)) {
-            r.error(item, QStringLiteral("%1: link names the node '%2', which is not among its nodes").arg(exhibitName, end));
+            r.error(item,
+                    QStringLiteral("%1: link names the node '%2', which is not among its nodes").arg(exhibitName, end));
             ok = false;
         }
     }
@@ -487,7 +496,8 @@ std::optional<Exhibit> readExhibit(FileReader &r, const YAML::Node &item, int in
     bool ok = f->clean;
     const auto file = r.requiredText(*f, QStringLiteral("file"), what);
     if (file && !isExhibitFileName(*file)) {
-        r.error(f->value(QStringLiteral("file")), QStringLiteral("%1: '%2' is not a plain .png file name").arg(what, *file));
+        r.error(f->value(QStringLiteral("file")),
+                QStringLiteral("%1: '%2' is not a plain .png file name").arg(what, *file));
         ok = false;
     }
     const auto kindText = r.requiredText(*f, QStringLiteral("kind"), what);
@@ -625,10 +635,10 @@ LoadResult loadBankSource(const QString &bankDir)
         for (const Exhibit &exhibit : readExhibits(reader)) {
             if (described.contains(exhibit.file)) {
                 const Location first = described.value(exhibit.file);
-                result.diagnostics.append({exhibit.where,
-                                           QStringLiteral("exhibit %1 is described twice (first at %2:%3)")
-                                               .arg(exhibit.file, first.file)
-                                               .arg(first.line)});
+                result.diagnostics.append(
+                    {exhibit.where, QStringLiteral("exhibit %1 is described twice (first at %2:%3)")
+                                        .arg(exhibit.file, first.file)
+                                        .arg(first.line)});
                 continue;
             }
             described.insert(exhibit.file, exhibit.where);
@@ -646,10 +656,10 @@ LoadResult loadBankSource(const QString &bankDir)
                 continue;
             named.insert(q.exhibit);
             if (exhibitsRead && !described.contains(q.exhibit))
-                result.diagnostics.append({q.exhibitWhere,
-                                           QStringLiteral("question %1: exhibit %2 is not described in exhibits/*.yaml")
-                                               .arg(q.id)
-                                               .arg(q.exhibit)});
+                result.diagnostics.append(
+                    {q.exhibitWhere, QStringLiteral("question %1: exhibit %2 is not described in exhibits/*.yaml")
+                                         .arg(q.id)
+                                         .arg(q.exhibit)});
         }
     }
     for (const Exhibit &exhibit : std::as_const(result.source.exhibits)) {

@@ -75,9 +75,9 @@ struct Exhibit {
 };
 
 struct BankSource {
-    QList<Exam> exams;              // exams 1, 2, 3 in order
-    QStringList testInformation;    // in the order of bank::testInformationColumns()
-    QList<Exhibit> exhibits;        // in file order, then in written order
+    QList<Exam> exams;           // exams 1, 2, 3 in order
+    QStringList testInformation; // in the order of bank::testInformationColumns()
+    QList<Exhibit> exhibits;     // in file order, then in written order
 };
 
 struct LoadResult {

@@ -74,7 +74,8 @@ int buildCommand(const QString &bankDir, const QString &outDir, QTextStream &out
         for (const Exhibit &exhibit : std::as_const(loaded.source.exhibits)) {
             QImage image = drawExhibit(exhibit, &loaded.diagnostics);
             if (image.isNull())
-                loaded.diagnostics.append({exhibit.where, QStringLiteral("%1: the picture cannot be made").arg(exhibit.file)});
+                loaded.diagnostics.append(
+                    {exhibit.where, QStringLiteral("%1: the picture cannot be made").arg(exhibit.file)});
             pictures.append({exhibit.file, image});
         }
     }
@@ -136,7 +137,9 @@ int buildCommand(const QString &bankDir, const QString &outDir, QTextStream &out
                    .arg(exhibits)
             << '\n';
     }
-    out << QStringLiteral("wrote %1 and %2 exhibit pictures").arg(QDir::toNativeSeparators(bankPath)).arg(pictures.size())
+    out << QStringLiteral("wrote %1 and %2 exhibit pictures")
+               .arg(QDir::toNativeSeparators(bankPath))
+               .arg(pictures.size())
         << Qt::endl;
     return 0;
 }
@@ -209,7 +212,9 @@ const QList<Command> &commands()
         {QStringLiteral("build"),
          {QStringLiteral("BANKDIR"), QStringLiteral("OUTDIR")},
          QStringLiteral("make OUTDIR/varnex09.mdb and the exhibit pictures from the YAML bank in BANKDIR"),
-         [](const QStringList &args, QTextStream &out, QTextStream &err) { return buildCommand(args[0], args[1], out, err); }},
+         [](const QStringList &args, QTextStream &out, QTextStream &err) {
+             return buildCommand(args[0], args[1], out, err);
+         }},
         {QStringLiteral("check"),
          {QStringLiteral("BANKFILE")},
          QStringLiteral("check a question bank file and list every problem found"),
@@ -217,7 +222,9 @@ const QList<Command> &commands()
         {QStringLiteral("import"),
          {QStringLiteral("OLD.mdb"), QStringLiteral("NEW.mdb")},
          QStringLiteral("convert the Access (Jet) database OLD.mdb into a new bank file NEW.mdb and check it"),
-         [](const QStringList &args, QTextStream &out, QTextStream &err) { return importCommand(args[0], args[1], out, err); }},
+         [](const QStringList &args, QTextStream &out, QTextStream &err) {
+             return importCommand(args[0], args[1], out, err);
+         }},
     };
     return table;
 }
@@ -253,7 +260,8 @@ int runTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
             const QStringList rest = arguments.mid(1);
             if (rest.size() == command.parameters.size())
                 return command.run(rest, out, err);
-            err << "varnex_bank " << command.name << ": expects " << command.parameters.join(QLatin1Char(' ')) << "\n\n";
+            err << "varnex_bank " << command.name << ": expects " << command.parameters.join(QLatin1Char(' '))
+                << "\n\n";
             printUsage(err);
             return 2;
         }

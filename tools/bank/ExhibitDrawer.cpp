@@ -130,8 +130,8 @@ QRectF drawBlock(QPainter &p, const QRectF &r, const QColor &face, const QColor 
     const double depth = 8;
     const QRectF front(r.left(), r.top() + depth, r.width() - depth, r.height() - depth);
     QPolygonF top;
-    top << QPointF(front.left(), front.top()) << QPointF(front.left() + depth, r.top())
-        << QPointF(r.right(), r.top()) << QPointF(front.right(), front.top());
+    top << QPointF(front.left(), front.top()) << QPointF(front.left() + depth, r.top()) << QPointF(r.right(), r.top())
+        << QPointF(front.right(), front.top());
     QPolygonF side;
     side << QPointF(front.right(), front.top()) << QPointF(r.right(), r.top())
          << QPointF(r.right(), front.bottom() - depth) << QPointF(front.right(), front.bottom());
@@ -322,7 +322,7 @@ struct NodeLayout {
     const Node *node = nullptr;
     bool known = true;
     QRectF icon;
-    QStringList nameLines;  // below the icon; empty when the name is inside it
+    QStringList nameLines; // below the icon; empty when the name is inside it
     QRectF nameBox;
     QStringList labelLines;
     QRectF labelBox;
@@ -358,7 +358,8 @@ NodeLayout layoutNode(const Node &node)
     if (!node.label.isEmpty()) {
         layout.labelLines = textLines(node.label);
         const QSizeF labelSize = blockSize(QFontMetricsF(sansFont(11)), layout.labelLines);
-        layout.labelBox = QRectF(centre.x() - labelSize.width() / 2 - 2, below, labelSize.width() + 4, labelSize.height());
+        layout.labelBox =
+            QRectF(centre.x() - labelSize.width() / 2 - 2, below, labelSize.width() + 4, labelSize.height());
     }
     return layout;
 }
@@ -383,7 +384,8 @@ void drawNode(QPainter &p, const NodeLayout &layout)
         // Cloud and plain box: the name inside.
         const QFontMetricsF metrics(p.font());
         drawCentredLines(p, {node.name}, layout.icon.center().x(),
-                         layout.icon.center().y() - metrics.height() / 2 + (node.kind == QLatin1String("cloud") ? 3 : 0));
+                         layout.icon.center().y() - metrics.height() / 2
+                             + (node.kind == QLatin1String("cloud") ? 3 : 0));
     } else {
         p.fillRect(layout.nameBox, Qt::white);
         drawCentredLines(p, layout.nameLines, layout.nameBox.center().x(), layout.nameBox.top());
@@ -469,8 +471,8 @@ QImage drawTopology(const Exhibit &exhibit, QList<Diagnostic> *warnings)
         }
         for (const QRectF &other : std::as_const(labelBoxes)) {
             if (box.intersects(other))
-                warn(link.where, QStringLiteral("the label of the link %1 - %2 covers another link label")
-                                     .arg(link.from, link.to));
+                warn(link.where,
+                     QStringLiteral("the label of the link %1 - %2 covers another link label").arg(link.from, link.to));
         }
         labelBoxes.append(box);
     }
@@ -532,7 +534,8 @@ QImage drawConsole(const Exhibit &exhibit)
 
     const double textWidth = std::max(blockSize(metrics, lines).width(), titleMetrics.horizontalAdvance(exhibit.title));
     const int width = std::max(360, qCeil(textWidth + 2 * padding));
-    const int height = qCeil(kTitleBarHeight + padding + metrics.height() + (lines.size() - 1) * metrics.lineSpacing() + padding);
+    const int height =
+        qCeil(kTitleBarHeight + padding + metrics.height() + (lines.size() - 1) * metrics.lineSpacing() + padding);
 
     QImage image = blankImage(width, height);
     QPainter p(&image);

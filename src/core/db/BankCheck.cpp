@@ -116,8 +116,9 @@ bool Checker::readCatalogue(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        problem(0, {}, QStringLiteral("\"%1\" cannot be read: %2")
-                           .arg(QDir::toNativeSeparators(m_path), sqlErrorText(query.lastError())));
+        problem(0, {},
+                QStringLiteral("\"%1\" cannot be read: %2")
+                    .arg(QDir::toNativeSeparators(m_path), sqlErrorText(query.lastError())));
         return false;
     }
     while (query.next()) {
@@ -136,8 +137,8 @@ QString Checker::checkTable(const QSqlDatabase &db, const TableSchema &table, in
     }
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(stored)))) {
-        problem(exam, {}, QStringLiteral("table \"%1\" cannot be read: %2")
-                              .arg(table.name, sqlErrorText(query.lastError())));
+        problem(exam, {},
+                QStringLiteral("table \"%1\" cannot be read: %2").arg(table.name, sqlErrorText(query.lastError())));
         return {};
     }
     QSet<QString> fields;
@@ -157,20 +158,22 @@ bool Checker::readRows(const QSqlDatabase &db, int exam, const QString &table, Q
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString sql = QStringLiteral(
-        "SELECT ID, correctanswer1, correctanswer2, correctanswer3, correctanswer4, diagram1, question_type"
-        " FROM %1 ORDER BY ID").arg(quoted(table));
+    const QString sql =
+        QStringLiteral(
+            "SELECT ID, correctanswer1, correctanswer2, correctanswer3, correctanswer4, diagram1, question_type"
+            " FROM %1 ORDER BY ID")
+            .arg(quoted(table));
     if (!query.exec(sql)) {
-        problem(exam, {}, QStringLiteral("table \"%1\" cannot be read: %2")
-                              .arg(table, sqlErrorText(query.lastError())));
+        problem(exam, {},
+                QStringLiteral("table \"%1\" cannot be read: %2").arg(table, sqlErrorText(query.lastError())));
         return false;
     }
     while (query.next()) {
         bool numeric = false;
         const qint64 id = query.value(0).toLongLong(&numeric);
         if (query.value(0).isNull() || !numeric) {
-            problem(exam, {}, QStringLiteral("a row of %1 has no numeric ID (\"%2\")")
-                                  .arg(table, query.value(0).toString()));
+            problem(exam, {},
+                    QStringLiteral("a row of %1 has no numeric ID (\"%2\")").arg(table, query.value(0).toString()));
             continue;
         }
         Row row;
@@ -182,8 +185,8 @@ bool Checker::readRows(const QSqlDatabase &db, int exam, const QString &table, Q
         rows.append(row);
     }
     if (query.lastError().isValid()) {
-        problem(exam, {}, QStringLiteral("table \"%1\" cannot be read: %2")
-                              .arg(table, sqlErrorText(query.lastError())));
+        problem(exam, {},
+                QStringLiteral("table \"%1\" cannot be read: %2").arg(table, sqlErrorText(query.lastError())));
         return false;
     }
     return true;
@@ -240,7 +243,9 @@ void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, 
     m_report.questions += static_cast<int>(keyRows.size());
 
     if (keyRows.size() != m_questionsPerExam)
-        problem(exam, {}, QStringLiteral("%1 holds %2 questions, expected %3").arg(key).arg(keyRows.size()).arg(m_questionsPerExam));
+        problem(
+            exam, {},
+            QStringLiteral("%1 holds %2 questions, expected %3").arg(key).arg(keyRows.size()).arg(m_questionsPerExam));
 
     QMap<qint64, int> keyCount;
     QMap<qint64, int> sheetCount;
@@ -267,7 +272,8 @@ void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, 
         for (const QVariant &mark : row.marks)
             marked += markValue(mark) == 1 ? 1 : 0;
         if (row.type.compare(QLatin1String("single_answer"), Qt::CaseInsensitive) == 0 && marked != 1)
-            problem(exam, row.id, QStringLiteral("single-answer question has %1 correct marks in %2").arg(marked).arg(key));
+            problem(exam, row.id,
+                    QStringLiteral("single-answer question has %1 correct marks in %2").arg(marked).arg(key));
         else if (marked == 0)
             problem(exam, row.id, QStringLiteral("question has no correct mark in %1").arg(key));
         if (!row.diagram.isEmpty())
@@ -283,7 +289,8 @@ void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, 
         for (const QVariant &mark : row.marks)
             marked = marked || markValue(mark) == 1;
         if (marked)
-            problem(exam, row.id, QStringLiteral("answer sheet %1 has marks set; a bank is shipped with all marks 0").arg(sheet),
+            problem(exam, row.id,
+                    QStringLiteral("answer sheet %1 has marks set; a bank is shipped with all marks 0").arg(sheet),
                     CheckProblem::Severity::Warning);
         if (!row.diagram.isEmpty() && keyDiagrams.value(row.id) != row.diagram)
             checkExhibit(exam, row.id, row.diagram);
@@ -343,9 +350,12 @@ CheckReport checkBankFile(const QString &path, int questionsPerExam, const Pictu
         db.setDatabaseName(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded)
                            + (journal ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=ro&immutable=1")));
         if (!db.open()) {
-            report.problems.append(CheckProblem{CheckProblem::Severity::Error, 0, {},
-                                                QStringLiteral("\"%1\" cannot be opened: %2")
-                                                    .arg(QDir::toNativeSeparators(path), sqlErrorText(db.lastError()))});
+            report.problems.append(
+                CheckProblem{CheckProblem::Severity::Error,
+                             0,
+                             {},
+                             QStringLiteral("\"%1\" cannot be opened: %2")
+                                 .arg(QDir::toNativeSeparators(path), sqlErrorText(db.lastError()))});
         } else {
             report = Checker(path, questionsPerExam, readPicture).run(db);
             db.close();

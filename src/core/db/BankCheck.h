@@ -17,8 +17,8 @@ struct CheckProblem {
     enum class Severity { Error, Warning };
 
     Severity severity = Severity::Error;
-    int exam = 0;              // 0: not a problem of one exam
-    std::optional<qint64> id;  // the question's ID, when the problem is one question's
+    int exam = 0;             // 0: not a problem of one exam
+    std::optional<qint64> id; // the question's ID, when the problem is one question's
     QString message;
 
     // "exam 2, ID 214: single-answer question has 2 correct marks in exam22";

@@ -6,16 +6,14 @@ namespace bank {
 
 QStringList questionColumns()
 {
-    return {"ID",          "question",       "answer1",        "answer2",
-            "answer3",     "answer4",        "correctanswer1", "correctanswer2",
-            "correctanswer3", "correctanswer4", "explanation", "diagram1",
-            "question_type"};
+    return {"ID",          "question",       "answer1",        "answer2",        "answer3",
+            "answer4",     "correctanswer1", "correctanswer2", "correctanswer3", "correctanswer4",
+            "explanation", "diagram1",       "question_type"};
 }
 
 QStringList testInformationColumns()
 {
-    return {"test_name",       "author_name",     "copyright_date",
-            "test_description", "test_disclaimer", "number_of_questions"};
+    return {"test_name", "author_name", "copyright_date", "test_description", "test_disclaimer", "number_of_questions"};
 }
 
 QList<TableSchema> requiredTables()
@@ -34,13 +32,13 @@ QList<TableSchema> requiredTables()
 QStringList createStatements()
 {
     QStringList statements;
-    const QString questionTable = QStringLiteral(
-        "CREATE TABLE %1 ("
-        "ID INTEGER PRIMARY KEY, question TEXT, "
-        "answer1 TEXT, answer2 TEXT, answer3 TEXT, answer4 TEXT, "
-        "correctanswer1 INTEGER NOT NULL DEFAULT 0, correctanswer2 INTEGER NOT NULL DEFAULT 0, "
-        "correctanswer3 INTEGER NOT NULL DEFAULT 0, correctanswer4 INTEGER NOT NULL DEFAULT 0, "
-        "explanation TEXT, diagram1 TEXT, question_type TEXT)");
+    const QString questionTable =
+        QStringLiteral("CREATE TABLE %1 ("
+                       "ID INTEGER PRIMARY KEY, question TEXT, "
+                       "answer1 TEXT, answer2 TEXT, answer3 TEXT, answer4 TEXT, "
+                       "correctanswer1 INTEGER NOT NULL DEFAULT 0, correctanswer2 INTEGER NOT NULL DEFAULT 0, "
+                       "correctanswer3 INTEGER NOT NULL DEFAULT 0, correctanswer4 INTEGER NOT NULL DEFAULT 0, "
+                       "explanation TEXT, diagram1 TEXT, question_type TEXT)");
     for (int exam : kExamNumbers) {
         statements.append(questionTable.arg(answerSheetTable(exam)));
         statements.append(questionTable.arg(answerKeyTable(exam)));
@@ -48,9 +46,9 @@ QStringList createStatements()
     statements.append(QStringLiteral("CREATE TABLE tblRandom (sl_no INTEGER, ID INTEGER)"));
     // Column 0 is numbered by the engine; the program writes only id.
     statements.append(QStringLiteral("CREATE TABLE showans (row_no INTEGER PRIMARY KEY, id INTEGER)"));
-    statements.append(QStringLiteral(
-        "CREATE TABLE [Test Information] (test_name TEXT, author_name TEXT, copyright_date TEXT, "
-        "test_description TEXT, test_disclaimer TEXT, number_of_questions TEXT)"));
+    statements.append(
+        QStringLiteral("CREATE TABLE [Test Information] (test_name TEXT, author_name TEXT, copyright_date TEXT, "
+                       "test_description TEXT, test_disclaimer TEXT, number_of_questions TEXT)"));
     return statements;
 }
 

@@ -299,7 +299,8 @@ Result<void> DataSource::submit()
         update.addBindValue(value);
     written = written && update.exec();
     if (written && update.numRowsAffected() != 1)
-        return fail(QStringLiteral("The marks of question %1 could not be saved in %2: the question is no longer in the table %3.")
+        return fail(QStringLiteral(
+                        "The marks of question %1 could not be saved in %2: the question is no longer in the table %3.")
                         .arg(key.toString(), m_database.describedLocation(), m_writeBack.table));
     if (!written)
         return fail(QStringLiteral("The marks of question %1 could not be saved in %2: %3")

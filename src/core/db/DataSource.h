@@ -109,9 +109,9 @@ private:
     QSqlQuery m_query;
     bool m_active = false;
     bool m_exhausted = false;
-    QHash<QString, int> m_columns; // lower-case name -> column
-    QList<QVariantList> m_rows;    // rows fetched so far
-    int m_position = -1;           // -1: BOF; m_rows.size() after the end: EOF
+    QHash<QString, int> m_columns;      // lower-case name -> column
+    QList<QVariantList> m_rows;         // rows fetched so far
+    int m_position = -1;                // -1: BOF; m_rows.size() after the end: EOF
     QHash<QString, QVariant> m_pending; // changed fields of the current row
-    QString m_readError; // a failure met while reading rows
+    QString m_readError;                // a failure met while reading rows
 };

@@ -33,8 +33,7 @@ Database::~Database()
 QString Database::describedLocation() const
 {
     const QFileInfo info(QDir::current(), m_fileName);
-    return QStringLiteral("%1 in the folder %2")
-        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    return QStringLiteral("%1 in the folder %2").arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
 }
 
 Result<void> Database::open()
@@ -62,7 +61,8 @@ Result<void> Database::open()
         const QString message = sqlErrorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
-        return Failure{QStringLiteral("The question database %1 cannot be opened: %2").arg(describedLocation(), message)};
+        return Failure{
+            QStringLiteral("The question database %1 cannot be opened: %2").arg(describedLocation(), message)};
     }
 
     // Check everything before the first write, so a file that is no bank is left as it was.
@@ -139,7 +139,8 @@ Result<void> Database::execInTransaction(const QList<Statement> &statementList)
 
 Failure Database::changeFailure(const QSqlError &error) const
 {
-    return {QStringLiteral("The question database %1 could not be changed: %2").arg(describedLocation(), sqlErrorText(error))};
+    return {QStringLiteral("The question database %1 could not be changed: %2")
+                .arg(describedLocation(), sqlErrorText(error))};
 }
 
 QString Database::checkFileHeader() const
@@ -148,7 +149,8 @@ QString Database::checkFileHeader() const
     if (!file.exists())
         return QStringLiteral("The question database %1 was not found.").arg(describedLocation());
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The question database %1 cannot be read: %2").arg(describedLocation(), file.errorString());
+        return QStringLiteral("The question database %1 cannot be read: %2")
+            .arg(describedLocation(), file.errorString());
     const QByteArray head = file.read(32);
     if (head.isEmpty())
         return QStringLiteral("The question database %1 is empty.").arg(describedLocation());

@@ -103,9 +103,8 @@ std::optional<QString> textValue(MdbHandle *mdb, MdbColumn *col, int start, int 
     if (needed > kLargestValue)
         return std::nullopt;
     mdb_set_bind_size(mdb, std::max<size_t>(needed, MDB_BIND_SIZE));
-    GText text(col->col_type == MDB_NUMERIC
-                   ? mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec)
-                   : mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, size));
+    GText text(col->col_type == MDB_NUMERIC ? mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec)
+                                            : mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, size));
     return text ? fromUtf8(text.get()) : QString();
 }
 
@@ -147,8 +146,8 @@ unsigned int catalogEntries(MdbHandle *mdb)
 // Where a source table goes in the bank.
 struct TablePlan {
     QString target;
-    QString createStatement;    // empty: made from the source's columns
-    QStringList targetColumns;  // one per source column, in the source's order
+    QString createStatement;   // empty: made from the source's columns
+    QStringList targetColumns; // one per source column, in the source's order
 };
 
 class Importer
@@ -235,9 +234,8 @@ TablePlan Importer::planTable(MdbTableDef *table) const
     for (unsigned int i = 0; i < table->num_cols; ++i) {
         auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
         QString column = fromUtf8(col->name);
-        const auto known = std::find_if(bankColumns.cbegin(), bankColumns.cend(), [&](const QString &c) {
-            return c.compare(column, Qt::CaseInsensitive) == 0;
-        });
+        const auto known = std::find_if(bankColumns.cbegin(), bankColumns.cend(),
+                                        [&](const QString &c) { return c.compare(column, Qt::CaseInsensitive) == 0; });
         if (known != bankColumns.cend())
             column = *known;
         // showans: the first column, of any name, is the row's number.
@@ -260,16 +258,17 @@ bool Importer::convertTable(QSqlDatabase &db, MdbCatalogEntry *entry)
     QSqlQuery create(db);
     if (!plan.createStatement.isEmpty()) {
         if (!create.exec(plan.createStatement))
-            return fail(QStringLiteral("The table \"%1\" cannot be made: %2").arg(plan.target, sqlErrorText(create.lastError())));
+            return fail(QStringLiteral("The table \"%1\" cannot be made: %2")
+                            .arg(plan.target, sqlErrorText(create.lastError())));
         // Fields the bank does not name are carried over as they are.
         const QSqlRecord made = db.record(plan.target);
         for (qsizetype i = 0; i < plan.targetColumns.size(); ++i) {
             if (made.indexOf(plan.targetColumns[i]) >= 0)
                 continue;
             auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-            const QString add = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                    .arg(quotedName(plan.target), quotedName(plan.targetColumns[i]),
-                                         sqlType(storageOf(col->col_type)));
+            const QString add =
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                    .arg(quotedName(plan.target), quotedName(plan.targetColumns[i]), sqlType(storageOf(col->col_type)));
             if (!create.exec(add))
                 return fail(QStringLiteral("The field %1 of the table \"%2\" cannot be made: %3")
                                 .arg(plan.targetColumns[i], plan.target, sqlErrorText(create.lastError())));
@@ -282,7 +281,8 @@ bool Importer::convertTable(QSqlDatabase &db, MdbCatalogEntry *entry)
         }
         const QString sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedName(plan.target), columns.join(", "));
         if (!create.exec(sql))
-            return fail(QStringLiteral("The table \"%1\" cannot be made: %2").arg(plan.target, sqlErrorText(create.lastError())));
+            return fail(QStringLiteral("The table \"%1\" cannot be made: %2")
+                            .arg(plan.target, sqlErrorText(create.lastError())));
     }
 
     qint64 rows = 0;
@@ -305,7 +305,8 @@ bool Importer::copyRows(QSqlDatabase &db, MdbTableDef *table, const TablePlan &p
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(quotedName(plan.target), names.join(", "), marks.join(", "))))
-        return fail(QStringLiteral("The table \"%1\" cannot be written: %2").arg(plan.target, sqlErrorText(insert.lastError())));
+        return fail(QStringLiteral("The table \"%1\" cannot be written: %2")
+                        .arg(plan.target, sqlErrorText(insert.lastError())));
 
     std::vector<MdbField> fields(table->num_cols);
     mdb_rewind_table(table);
@@ -392,19 +393,22 @@ Result<ImportReport> Importer::run()
             // The engine writes nothing for a file of no tables; the header
             // written here keeps even that result a database file, which the
             // program then finds incomplete instead of empty.
-            written = QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 0"))
+            written =
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 0"))
                 || fail(QStringLiteral("%1 cannot be written: %2").arg(shown(m_target), sqlErrorText(db.lastError())));
             for (unsigned int i = 0; written && i < m_mdb->num_catalog; ++i) {
                 auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_mdb->catalog, i));
                 if (entry->object_type == MDB_LINKED_TABLE)
-                    m_report.problems.append(QStringLiteral("the linked table \"%1\" was left out: its rows are in another file")
-                                                 .arg(fromUtf8(entry->object_name)));
+                    m_report.problems.append(
+                        QStringLiteral("the linked table \"%1\" was left out: its rows are in another file")
+                            .arg(fromUtf8(entry->object_name)));
                 if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
                     continue;
                 written = convertTable(db, entry);
             }
             if (written && !db.commit()) {
-                written = fail(QStringLiteral("%1 cannot be written: %2").arg(shown(m_target), sqlErrorText(db.lastError())));
+                written =
+                    fail(QStringLiteral("%1 cannot be written: %2").arg(shown(m_target), sqlErrorText(db.lastError())));
             }
             if (!written)
                 db.rollback();
@@ -422,7 +426,8 @@ Result<ImportReport> Importer::run()
             std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
                                     QFile::encodeName(m_target).toStdString(), failure);
             if (failure)
-                fail(QStringLiteral("%1 cannot be written: %2").arg(shown(m_target), QString::fromStdString(failure.message())));
+                fail(QStringLiteral("%1 cannot be written: %2")
+                         .arg(shown(m_target), QString::fromStdString(failure.message())));
             else
                 m_converted = true;
         }
@@ -469,8 +474,9 @@ Result<InPlaceConversion> convertInPlace(const QString &path)
     std::error_code failure;
     std::filesystem::rename(from, kept, failure);
     if (failure)
-        return Failure{QStringLiteral("%1 cannot be renamed to %2: %3")
-                           .arg(shown(path), QFileInfo(keptPath).fileName(), QString::fromStdString(failure.message()))};
+        return Failure{
+            QStringLiteral("%1 cannot be renamed to %2: %3")
+                .arg(shown(path), QFileInfo(keptPath).fileName(), QString::fromStdString(failure.message()))};
     Result<ImportReport> report = importAccessFile(keptPath, path);
     if (report)
         return InPlaceConversion{keptPath, std::move(report).value()};

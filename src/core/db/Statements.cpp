@@ -8,10 +8,9 @@ namespace statements {
 namespace {
 
 // The fields of the question record after ID, in table order.
-const char kQuestionFields[] =
-    "question, answer1, answer2, answer3, answer4, "
-    "correctanswer1, correctanswer2, correctanswer3, correctanswer4, "
-    "explanation, diagram1, question_type";
+const char kQuestionFields[] = "question, answer1, answer2, answer3, answer4, "
+                               "correctanswer1, correctanswer2, correctanswer3, correctanswer4, "
+                               "explanation, diagram1, question_type";
 
 // A row differs from its key when any of its four marks does. Only the
 // questions drawn for the exam count: a question never put to the candidate
@@ -62,7 +61,7 @@ QString wrongAnswersQuery(int n)
                           " %1.correctanswer4, %1.question, %1.answer1, %1.answer2, %1.answer3,"
                           " %1.answer4, %1.explanation")
                .arg(sheet)
-        + wrongAnswersFromClause(sheet, key);
+           + wrongAnswersFromClause(sheet, key);
 }
 
 QString wrongAnswerReviewQuery(int n)

@@ -22,7 +22,8 @@ ExamSession::ExamSession(Database &database, int exam, QString candidateName, QD
     , m_clock(new TickClock(TickClock::Kind::Countdown, qint64(kExamMinutes) * 60, this))
 {
     const QString sheet = bank::answerSheetTable(exam);
-    m_questions->setWriteBack({sheet, sheet + QStringLiteral(".ID"),
+    m_questions->setWriteBack({sheet,
+                               sheet + QStringLiteral(".ID"),
                                {QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"),
                                 QStringLiteral("correctanswer3"), QStringLiteral("correctanswer4")}});
 }
@@ -64,7 +65,8 @@ Result<void> ExamSession::openQuestions()
     if (Result<void> opened = m_questions->setRecordSource(statements::drawnQuestionsQuery(m_exam)); !opened)
         return opened;
     if (!m_questions->hasCurrentRow())
-        return Failure{QStringLiteral("Exam %1 has no drawn questions in %2.").arg(m_exam).arg(m_database.describedLocation())};
+        return Failure{
+            QStringLiteral("Exam %1 has no drawn questions in %2.").arg(m_exam).arg(m_database.describedLocation())};
     return {};
 }
 

@@ -11,13 +11,8 @@ constexpr Registry::Handle kToolKey = 1;
 
 // System information programs of the common desktops, best first.
 const char *const kTools[] = {
-    "hardinfo2",
-    "hardinfo",
-    "kinfocenter",
-    "gnome-system-monitor",
-    "mate-system-monitor",
-    "xfce4-taskmanager",
-    "lshw-gtk",
+    "hardinfo2",           "hardinfo",          "kinfocenter", "gnome-system-monitor",
+    "mate-system-monitor", "xfce4-taskmanager", "lshw-gtk",
 };
 
 // The command line of the first tool installed, or nothing.

@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QWidget>
-#include <QPainterPath>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -28,7 +28,8 @@ QFont formFont(bool bold, int points)
 QFont courierFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    font.setFamilies(
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     font.setPointSizeF(9.75);
     return font;
 }

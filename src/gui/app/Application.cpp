@@ -16,7 +16,8 @@ Application::Application(Platform &platform)
     , m_flow(m_database, platform, m_windows)
 {
     // Whichever window first needs the bank asks about an Access file found in its place.
-    m_database.setAccessFileHandler([this](const QString &path) { return offerAccessConversion(m_platform.prompts, path); });
+    m_database.setAccessFileHandler(
+        [this](const QString &path) { return offerAccessConversion(m_platform.prompts, path); });
     registerWindows();
 }
 

@@ -66,8 +66,8 @@ void ExamFlow::startExam()
 {
     if (!m_pending)
         return;
-    auto session = std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName,
-                                                 m_platform.clock.now());
+    auto session =
+        std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName, m_platform.clock.now());
     QRandomGenerator random = QRandomGenerator::securelySeeded();
     const Result<ExamSession::Start> started = session->start(random);
     if (started && *started == ExamSession::Start::Started && runExam(std::move(session)))
@@ -174,7 +174,8 @@ bool ExamFlow::exitExam()
     if (m_session) {
         if (const Result<void> cleared = m_session->clearMarks(); !cleared) {
             m_platform.prompts.message(m_windows.find(WindowId::ScoreSheet),
-                                       cleared.error() + QStringLiteral("\n\nThe score sheet stays open; press Exit to try again."),
+                                       cleared.error()
+                                           + QStringLiteral("\n\nThe score sheet stays open; press Exit to try again."),
                                        Prompts::Icon::Critical);
             return false;
         }

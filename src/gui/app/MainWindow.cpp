@@ -58,8 +58,8 @@ void MainWindow::buildMenus()
 
 void MainWindow::startExam(int exam)
 {
-    const QString name = m_platform.prompts.input(this, QStringLiteral("Please Type your Name"), QStringLiteral("Type_Name"),
-                                                  QStringLiteral("Name1"));
+    const QString name = m_platform.prompts.input(this, QStringLiteral("Please Type your Name"),
+                                                  QStringLiteral("Type_Name"), QStringLiteral("Name1"));
     m_flow.beginExam(exam, name);
 }
 
@@ -71,7 +71,7 @@ void MainWindow::showHelp(WindowId page)
 bool MainWindow::confirmQuit()
 {
     return m_platform.prompts.askYesNo(this, QStringLiteral("Do you really want to Quit?"), Prompts::Icon::Warning)
-        == Prompts::Answer::Yes;
+           == Prompts::Answer::Yes;
 }
 
 // Closing the main window by its frame asks the same question as Exit.

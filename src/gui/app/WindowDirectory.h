@@ -8,24 +8,24 @@ class QWidget;
 
 // Every window of the program, by the name it goes by.
 enum class WindowId {
-    Main,            // Form1
-    TestInformation, // frmSplash
-    StartNotice,     // Dialog
-    Exam,            // Form211
-    ShowAnswer,      // Form5
-    ExhibitViewer,   // Form2C
-    ScoreSheet,      // Form3
-    WrongAnswers1,   // Form41
-    WrongAnswers2,   // Form42
-    WrongAnswers3,   // Form43
-    Review1,         // Form11
-    Review2,         // Form12
-    Review3,         // Form13
-    HelpNavigation,  // Form31
+    Main,              // Form1
+    TestInformation,   // frmSplash
+    StartNotice,       // Dialog
+    Exam,              // Form211
+    ShowAnswer,        // Form5
+    ExhibitViewer,     // Form2C
+    ScoreSheet,        // Form3
+    WrongAnswers1,     // Form41
+    WrongAnswers2,     // Form42
+    WrongAnswers3,     // Form43
+    Review1,           // Form11
+    Review2,           // Form12
+    Review3,           // Form13
+    HelpNavigation,    // Form31
     HelpCertification, // Form32
-    HelpReadMe,      // Form33
-    HelpOrdering,    // Form34
-    About,           // frmAbout
+    HelpReadMe,        // Form33
+    HelpOrdering,      // Form34
+    About,             // frmAbout
 };
 
 // How windows reach each other: by name, never by holding pointers to each

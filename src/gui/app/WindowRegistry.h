@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-
 // The window directory: builds each window from a factory registered by the
 // application, and keeps it until it is discarded.
 class WindowRegistry final : public WindowDirectory

@@ -13,7 +13,7 @@ QLabel *clockDisplay(TickClock &clock, QWidget *parent)
     display->setFrameShape(QFrame::Box);
     display->setFont(appstyle::formFont(true, 12));
     display->setAccessibleDescription(clock.kind() == TickClock::Kind::Countdown ? QStringLiteral("Time left")
-                                                                                  : QStringLiteral("Time elapsed"));
+                                                                                 : QStringLiteral("Time elapsed"));
     appstyle::setColour(display, QPalette::WindowText, appstyle::kDarkRed);
     appstyle::setColour(display, QPalette::Window, QApplication::palette(display).color(QPalette::Button));
     QObject::connect(&clock, &TickClock::ticked, display,

@@ -108,8 +108,8 @@ void ExamWindow::buildControls()
     questionRow->addWidget(question, 1);
     questionRow->addWidget(m_exhibit, 0, Qt::AlignTop);
 
-    auto *bestChoice = new QLabel(
-        QStringLiteral("Select the best Choice(s). Choose only ONE choice unless specified above."), this);
+    auto *bestChoice =
+        new QLabel(QStringLiteral("Select the best Choice(s). Choose only ONE choice unless specified above."), this);
     bestChoice->setObjectName(QStringLiteral("lblBestChoice"));
     appstyle::setColour(bestChoice, QPalette::WindowText, Qt::red);
 
@@ -125,7 +125,8 @@ void ExamWindow::buildControls()
         check->setObjectName(QStringLiteral("Check%1").arg(n + 1));
         check->setAccessibleName(choice);
         m_shown->bind(check, QStringLiteral("correctanswer%1").arg(n + 1));
-        auto *text = questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
+        auto *text =
+            questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
         text->setFont(appstyle::courierFont());
         m_shown->bind(text, QStringLiteral("answer%1").arg(n + 1));
         m_boxes.options[n] = option;

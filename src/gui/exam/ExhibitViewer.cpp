@@ -38,8 +38,9 @@ ReadPicture readPicture(const QString &name)
     const QString quoted = QStringLiteral("\"%1\"").arg(name);
     const QFileInfo info(name);
     if (!info.exists())
-        return {{}, QStringLiteral("The exhibit picture %1 was not found in the folder %2.")
-                        .arg(quoted, QDir::toNativeSeparators(QDir::currentPath()))};
+        return {{},
+                QStringLiteral("The exhibit picture %1 was not found in the folder %2.")
+                    .arg(quoted, QDir::toNativeSeparators(QDir::currentPath()))};
     if (info.isFile() && info.size() == 0)
         return {{}, QStringLiteral("The exhibit picture %1 is empty.").arg(quoted)};
 
@@ -54,16 +55,18 @@ ReadPicture readPicture(const QString &name)
             const qint64 bytes = qint64(size.width()) * size.height() * 4;
             const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
             if (limit > 0 && bytes > limit)
-                return {{}, QStringLiteral("The exhibit picture %1 is too large to show: %2 x %3 pixels.")
-                                .arg(quoted)
-                                .arg(size.width())
-                                .arg(size.height())};
+                return {{},
+                        QStringLiteral("The exhibit picture %1 is too large to show: %2 x %3 pixels.")
+                            .arg(quoted)
+                            .arg(size.width())
+                            .arg(size.height())};
         }
     }
     QImage image = reader.read();
     if (image.isNull())
-        return {{}, QStringLiteral("The exhibit picture %1 could not be read as a picture: %2.")
-                        .arg(quoted, reader.errorString())};
+        return {{},
+                QStringLiteral("The exhibit picture %1 could not be read as a picture: %2.")
+                    .arg(quoted, reader.errorString())};
     const QSize visible = image.size().boundedTo(largestVisibleSize());
     if (visible != image.size())
         image = image.copy(QRect(QPoint(0, 0), visible));

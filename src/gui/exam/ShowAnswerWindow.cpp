@@ -1,15 +1,15 @@
 #include "gui/exam/ShowAnswerWindow.h"
 
-#include "gui/app/AppStyle.h"
-#include "gui/app/ExamFlow.h"
 #include "core/db/DataSource.h"
-#include "gui/app/BoundWidgets.h"
 #include "core/db/Statements.h"
 #include "core/exam/QuestionRules.h"
+#include "core/exam/TickClock.h"
+#include "gui/app/AppStyle.h"
+#include "gui/app/BoundWidgets.h"
+#include "gui/app/ExamFlow.h"
+#include "gui/exam/ClockDisplay.h"
 #include "gui/exam/Exhibit.h"
 #include "gui/exam/QuestionTextBox.h"
-#include "core/exam/TickClock.h"
-#include "gui/exam/ClockDisplay.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -83,7 +83,8 @@ void ShowAnswerWindow::buildControls()
         mark->setObjectName(QStringLiteral("Check%1").arg(n));
         mark->setAccessibleName(QStringLiteral("Correct choice %1").arg(n));
         m_shown->bind(mark, field);
-        QTextEdit *text = questionTextBox(this, QStringLiteral("text2(%1)").arg(n + 1), QStringLiteral("Answer %1").arg(n));
+        QTextEdit *text =
+            questionTextBox(this, QStringLiteral("text2(%1)").arg(n + 1), QStringLiteral("Answer %1").arg(n));
         text->setFont(appstyle::courierFont());
         m_shown->bind(text, QStringLiteral("answer%1").arg(n));
         choices->addWidget(mark, n - 1, 0, Qt::AlignTop);

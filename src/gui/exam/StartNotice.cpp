@@ -1,7 +1,7 @@
 #include "gui/exam/StartNotice.h"
 
-#include "gui/app/AppStyle.h"
 #include "core/exam/ExamRules.h"
+#include "gui/app/AppStyle.h"
 #include "gui/app/ExamFlow.h"
 
 #include <QCloseEvent>
@@ -21,11 +21,10 @@ StartNotice::StartNotice(ExamFlow &flow)
     setFont(appstyle::formFont());
     appstyle::setColour(this, QPalette::Window, appstyle::kFormGrey);
 
-    auto *notice = new QLabel(
-        QStringLiteral("You will have %1 questions and have to answer in %2 minutes or less. ")
-            .arg(kExamQuestions)
-            .arg(kExamMinutes),
-        this);
+    auto *notice = new QLabel(QStringLiteral("You will have %1 questions and have to answer in %2 minutes or less. ")
+                                  .arg(kExamQuestions)
+                                  .arg(kExamMinutes),
+                              this);
     notice->setObjectName(QStringLiteral("Label1"));
     notice->setFont(appstyle::formFont(true));
     notice->setWordWrap(true);

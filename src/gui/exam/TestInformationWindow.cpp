@@ -1,10 +1,10 @@
 #include "gui/exam/TestInformationWindow.h"
 
-#include "gui/app/AppStyle.h"
-#include "gui/app/ExamFlow.h"
 #include "core/db/DataSource.h"
-#include "gui/app/BoundWidgets.h"
 #include "core/db/Statements.h"
+#include "gui/app/AppStyle.h"
+#include "gui/app/BoundWidgets.h"
+#include "gui/app/ExamFlow.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -123,10 +123,11 @@ TestInformationWindow::TestInformationWindow(Database &database, Platform &platf
 
 bool TestInformationWindow::load()
 {
-    findChild<QLabel *>(QStringLiteral("lblVersion"))->setText(QStringLiteral("Version %1.%2.%3")
-                                             .arg(CORVANTIS_VERSION_MAJOR)
-                                             .arg(CORVANTIS_VERSION_MINOR)
-                                             .arg(CORVANTIS_VERSION_PATCH));
+    findChild<QLabel *>(QStringLiteral("lblVersion"))
+        ->setText(QStringLiteral("Version %1.%2.%3")
+                      .arg(CORVANTIS_VERSION_MAJOR)
+                      .arg(CORVANTIS_VERSION_MINOR)
+                      .arg(CORVANTIS_VERSION_PATCH));
     findChild<QLabel *>(QStringLiteral("lblProductName"))->setText(QStringLiteral("Corvantis"));
     if (const Result<void> opened = m_data->setRecordSource(statements::testInformationQuery()); !opened) {
         m_platform.prompts.message(this, opened.error(), Prompts::Icon::Critical);
@@ -157,7 +158,8 @@ bool TestInformationWindow::eventFilter(QObject *watched, QEvent *event)
         const bool command = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
         const bool moveFocus = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         // Space and Enter on the focused button press it; that is no typing.
-        const bool pressButton = qobject_cast<QPushButton *>(watched)
+        const bool pressButton =
+            qobject_cast<QPushButton *>(watched)
             && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
         if (!key->text().isEmpty() && !command && !moveFocus && !pressButton) {
             abandon();

@@ -12,12 +12,12 @@
 
 namespace {
 
-const QString kDescription = QStringLiteral(
-    "Each Exam contains 60 questions and you have to answer in 75 minutes or less. "
-    "The Corvantis conforms with Varnex Exam Objectives.  ");
-const QString kDisclaimer = QStringLiteral(
-    "Warning: This test software is protected by copyright law. Copying or distributing this test  "
-    "or any part of it without permission is prohibited.");
+const QString kDescription =
+    QStringLiteral("Each Exam contains 60 questions and you have to answer in 75 minutes or less. "
+                   "The Corvantis conforms with Varnex Exam Objectives.  ");
+const QString kDisclaimer =
+    QStringLiteral("Warning: This test software is protected by copyright law. Copying or distributing this test  "
+                   "or any part of it without permission is prohibited.");
 
 constexpr int kTextWidth = 300;
 

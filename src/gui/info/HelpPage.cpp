@@ -20,10 +20,10 @@ const QString kOrderText = QStringLiteral("Click Here to Order Online");
 const QString kOrderAddress = QStringLiteral("https://corvantis.example/order");
 
 const HelpPageEntry kPages[] = {
-    {WindowId::HelpNavigation, "Form31", "Navigation", "Text1", ":/help/navigation.txt", true, true, true,
+    {WindowId::HelpNavigation, "Form31", "Navigation", "Text1", ":/help/navigation.txt", true, true, true, "&Return",
+     "HyperLink1", nullptr},
+    {WindowId::HelpCertification, "Form32", "Certification..", "Text1", ":/help/certification.txt", true, true, true,
      "&Return", "HyperLink1", nullptr},
-    {WindowId::HelpCertification, "Form32", "Certification..", "Text1", ":/help/certification.txt", true, true,
-     true, "&Return", "HyperLink1", nullptr},
     {WindowId::HelpReadMe, "Form33", "Read Me", "Text1", ":/help/readme.txt", false, true, false, "Return",
      "HyperLink1", nullptr},
     {WindowId::HelpOrdering, "Form34", "Ordering", "Text2", ":/help/ordering.txt", false, false, false, "Return",
@@ -79,12 +79,14 @@ HelpPage::HelpPage(const HelpPageEntry &page, Platform &platform, WindowDirector
     layout->addWidget(text, 1);
     if (page.orderLink) {
         auto *orderRow = new QHBoxLayout;
-        orderRow->addWidget(new HyperLink(QString::fromLatin1(page.orderLink), kOrderText, kOrderAddress, platform, this));
+        orderRow->addWidget(
+            new HyperLink(QString::fromLatin1(page.orderLink), kOrderText, kOrderAddress, platform, this));
         orderRow->addStretch();
         layout->addLayout(orderRow);
     }
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new HyperLink(QString::fromLatin1(page.webHelpLink), kWebHelpText, kWebHelpAddress, platform, this));
+    bottom->addWidget(
+        new HyperLink(QString::fromLatin1(page.webHelpLink), kWebHelpText, kWebHelpAddress, platform, this));
     bottom->addStretch();
 
     auto *returnButton = new QPushButton(QString::fromLatin1(page.returnCaption), this);

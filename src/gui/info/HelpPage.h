@@ -11,16 +11,16 @@ enum class WindowId;
 // What sets one help page apart from the others.
 struct HelpPageEntry {
     WindowId id;
-    const char *name;          // the window: Form31 .. Form34
+    const char *name; // the window: Form31 .. Form34
     const char *caption;
-    const char *textBox;       // Text1, or Text2 on the ordering page
-    const char *textFile;      // the page's text, a resource
+    const char *textBox;  // Text1, or Text2 on the ordering page
+    const char *textFile; // the page's text, a resource
     bool readOnly;
-    bool scrollBar;            // a vertical scroll bar; none otherwise
-    bool formFont;             // the text in the form font; the window's default font otherwise
+    bool scrollBar; // a vertical scroll bar; none otherwise
+    bool formFont;  // the text in the form font; the window's default font otherwise
     const char *returnCaption;
-    const char *webHelpLink;   // HyperLink1, or HyperLink3 on the ordering page
-    const char *orderLink;     // HyperLink2 on the ordering page only
+    const char *webHelpLink; // HyperLink1, or HyperLink3 on the ordering page
+    const char *orderLink;   // HyperLink2 on the ordering page only
 };
 
 // The four pages of the Help menu: Navigation, Certification, Read Me, Ordering.

@@ -37,7 +37,7 @@ QUrl HyperLink::urlOf(const QString &address)
 // Enter opens a link as it does in a browser, not only Space as on a button.
 void HyperLink::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) 
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         click();
         return;

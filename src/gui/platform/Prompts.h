@@ -15,8 +15,7 @@ public:
     virtual ~Prompts() = default;
 
     // A message with an OK button. An empty title means the application title.
-    virtual void message(QWidget *parent, const QString &text, Icon icon = Icon::None,
-                         const QString &title = {}) = 0;
+    virtual void message(QWidget *parent, const QString &text, Icon icon = Icon::None, const QString &title = {}) = 0;
     // A question with Yes and No buttons.
     virtual Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title = {}) = 0;
     // An input box; Cancel returns an empty text.

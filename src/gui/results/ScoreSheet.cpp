@@ -3,9 +3,9 @@
 #include "core/exam/ExamRules.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/Scoring.h"
+#include "core/platform/Clock.h"
 #include "gui/app/AppStyle.h"
 #include "gui/app/ExamFlow.h"
-#include "core/platform/Clock.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
 #include "gui/platform/Prompts.h"
@@ -124,7 +124,8 @@ void ScoreSheet::buildControls()
     paintDarkRed(m_passScore);
     grid->addWidget(m_passScore, 4, 1);
     grid->addWidget(addLabel(panel, "lblYourScore", QStringLiteral("Your Score:")), 4, 2);
-    m_scoreObtained = addLabel(panel, "lblScoreObtained", QStringLiteral("ScoreObtained"), QStringLiteral("Your score"));
+    m_scoreObtained =
+        addLabel(panel, "lblScoreObtained", QStringLiteral("ScoreObtained"), QStringLiteral("Your score"));
     paintDarkRed(m_scoreObtained);
     grid->addWidget(m_scoreObtained, 4, 3);
 

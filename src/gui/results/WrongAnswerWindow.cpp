@@ -1,13 +1,13 @@
 #include "gui/results/WrongAnswerWindow.h"
 
-#include "gui/app/AppStyle.h"
-#include "gui/app/ExamFlow.h"
 #include "core/db/DataSource.h"
-#include "gui/app/BoundWidgets.h"
 #include "core/db/ExamTables.h"
 #include "core/db/Statements.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/QuestionRules.h"
+#include "gui/app/AppStyle.h"
+#include "gui/app/BoundWidgets.h"
+#include "gui/app/ExamFlow.h"
 #include "gui/exam/QuestionTextBox.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
@@ -24,11 +24,29 @@
 namespace {
 
 constexpr WrongAnswerDesign kDesigns[] = {
-    {1, WindowId::WrongAnswers1, "Form41", "Exam #1 wrong answers", "LblYourChoice", "Your Choice(s):", "Label2",
+    {1,
+     WindowId::WrongAnswers1,
+     "Form41",
+     "Exam #1 wrong answers",
+     "LblYourChoice",
+     "Your Choice(s):",
+     "Label2",
      {"ChkYourChoice1", "ChkYourChoice2", "ChkYourChoice3", "ChkYourChoice4"}},
-    {2, WindowId::WrongAnswers2, "Form42", "Exam #2 wrong answers", "Label2", "Your Choice", "Label3",
+    {2,
+     WindowId::WrongAnswers2,
+     "Form42",
+     "Exam #2 wrong answers",
+     "Label2",
+     "Your Choice",
+     "Label3",
      {"ChkYourChoice1", "Check3", "Check2", "Check1"}},
-    {3, WindowId::WrongAnswers3, "Form43", "Exam #3 wrong answers", "Label2", "Your Choice", "Label3",
+    {3,
+     WindowId::WrongAnswers3,
+     "Form43",
+     "Exam #3 wrong answers",
+     "Label2",
+     "Your Choice",
+     "Label3",
      {"ChkYourChoice1", "Check1", "Check2", "Check3"}},
 };
 
@@ -113,18 +131,21 @@ void WrongAnswerWindow::buildControls()
     grid->setRowStretch(0, 3);
 
     grid->addWidget(heading(this, "LblCorrect", QStringLiteral("Correct Choice(s):"), QColor(0x00, 0x80, 0x00)), 1, 0);
-    grid->addWidget(heading(this, m_design.yourChoiceHeading, QString::fromLatin1(m_design.yourChoiceText), Qt::red), 1, 2);
+    grid->addWidget(heading(this, m_design.yourChoiceHeading, QString::fromLatin1(m_design.yourChoiceText), Qt::red), 1,
+                    2);
 
     for (int k = 1; k <= 4; ++k) {
         const int row = k + 1;
-        QAbstractButton *correct = markBox(QString::fromLatin1(kCorrectBoxes[k - 1]), QStringLiteral("Correct choice %1").arg(k),
-                                           QStringLiteral("%1.correctanswer%2").arg(key).arg(k));
-        QTextEdit *answer = questionTextBox(this, QStringLiteral("Text%1").arg(k + 1), QStringLiteral("Answer %1").arg(k));
+        QAbstractButton *correct =
+            markBox(QString::fromLatin1(kCorrectBoxes[k - 1]), QStringLiteral("Correct choice %1").arg(k),
+                    QStringLiteral("%1.correctanswer%2").arg(key).arg(k));
+        QTextEdit *answer =
+            questionTextBox(this, QStringLiteral("Text%1").arg(k + 1), QStringLiteral("Answer %1").arg(k));
         answer->setFont(appstyle::courierFont());
         m_shown->bind(answer, QStringLiteral("answer%1").arg(k));
-        QAbstractButton *yours = markBox(QString::fromLatin1(m_design.yourChoiceBoxes[k - 1]),
-                                         QStringLiteral("Your choice %1").arg(k),
-                                         QStringLiteral("%1.correctanswer%2").arg(sheet).arg(k));
+        QAbstractButton *yours =
+            markBox(QString::fromLatin1(m_design.yourChoiceBoxes[k - 1]), QStringLiteral("Your choice %1").arg(k),
+                    QStringLiteral("%1.correctanswer%2").arg(sheet).arg(k));
         grid->addWidget(correct, row, 0, Qt::AlignTop | Qt::AlignHCenter);
         grid->addWidget(answer, row, 1);
         grid->addWidget(yours, row, 2, Qt::AlignTop | Qt::AlignHCenter);
@@ -178,8 +199,7 @@ bool WrongAnswerWindow::load()
     setWindowTitle(QString::fromLatin1(m_design.caption));
     findChild<QWidget *>(QStringLiteral("Text1"))->setFocus(); // the question is read first
 
-    if (!m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam))
-        || !m_answers->moveLast()) {
+    if (!m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam)) || !m_answers->moveLast()) {
         m_exhibit->hide(); // no question, so no exhibit
         return true;
     }

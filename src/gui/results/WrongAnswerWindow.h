@@ -20,11 +20,11 @@ struct Platform;
 struct WrongAnswerDesign {
     int exam;
     WindowId id;
-    const char *name;                   // the window: Form41 .. Form43
-    const char *caption;                // set by the load step
-    const char *yourChoiceHeading;      // its name
-    const char *yourChoiceText;         // its text
-    const char *explanationHeading;     // its name
+    const char *name;                            // the window: Form41 .. Form43
+    const char *caption;                         // set by the load step
+    const char *yourChoiceHeading;               // its name
+    const char *yourChoiceText;                  // its text
+    const char *explanationHeading;              // its name
     std::array<const char *, 4> yourChoiceBoxes; // the candidate's box of answer 1..4
 };
 

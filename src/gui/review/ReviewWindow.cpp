@@ -1,13 +1,13 @@
 #include "gui/review/ReviewWindow.h"
 
-#include "gui/app/AppStyle.h"
-#include "gui/app/ExamFlow.h"
 #include "core/db/DataSource.h"
-#include "gui/app/BoundWidgets.h"
 #include "core/exam/ReviewSession.h"
-#include "gui/exam/QuestionTextBox.h"
 #include "core/exam/TickClock.h"
+#include "gui/app/AppStyle.h"
+#include "gui/app/BoundWidgets.h"
+#include "gui/app/ExamFlow.h"
 #include "gui/exam/ClockDisplay.h"
+#include "gui/exam/QuestionTextBox.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -117,7 +117,8 @@ void ReviewWindow::buildControls()
         check->setObjectName(QStringLiteral("Check%1").arg(n + 1));
         check->setAccessibleName(accessibleName);
         m_shown->bind(check, field);
-        QTextEdit *text = questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
+        QTextEdit *text =
+            questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
         text->setFont(appstyle::courierFont());
         m_shown->bind(text, QStringLiteral("answer%1").arg(n + 1));
         m_boxes.options[n] = option;

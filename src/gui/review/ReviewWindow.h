@@ -20,10 +20,10 @@ struct Platform;
 // What sets one review window apart from the other two.
 struct ReviewWindowEntry {
     WindowId id;
-    int exam;                  // whose answer key is browsed
-    const char *name;          // the window: Form11 .. Form13
+    int exam;         // whose answer key is browsed
+    const char *name; // the window: Form11 .. Form13
     const char *caption;
-    const char *numberLabel;   // LblRec_Count11 .. LblRec_Count33
+    const char *numberLabel; // LblRec_Count11 .. LblRec_Count33
 };
 
 // The review windows of exams 1, 2 and 3, one per entry of the Review menu.
