@@ -40,6 +40,13 @@ private slots:
                      pass ? QStringLiteral("Congratulations!") : fail);
         QCOMPARE(scoring::verdictText(scoring::passed(score, kPassScore), 3),
                  pass ? QStringLiteral("Congratulations!") : QStringLiteral("Sorry, Please try again!"));
+
+        // The result the score sheet shows puts the same rules together.
+        const scoring::ExamResult result = scoring::judge(wrong, 3);
+        QCOMPARE(result.wrongAnswers, wrong);
+        QCOMPARE(scoring::pointsText(result.score), scoreText);
+        QCOMPARE(result.passed, pass);
+        QCOMPARE(result.verdict, scoring::verdictText(pass, 3));
     }
 
     void scoreStaysOnTheScale()

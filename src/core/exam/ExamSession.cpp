@@ -124,6 +124,14 @@ Result<int> ExamSession::countWrongAnswers() const
     return wrong.rowCount();
 }
 
+Result<scoring::ExamResult> ExamSession::result() const
+{
+    const Result<int> wrong = countWrongAnswers();
+    if (!wrong)
+        return Failure{wrong.error()};
+    return scoring::judge(*wrong, m_exam);
+}
+
 Result<void> ExamSession::clearMarks()
 {
     return m_database.exec(statements::resetMarksStatement(m_exam));

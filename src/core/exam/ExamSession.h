@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/exam/Scoring.h"
 
 #include <QDateTime>
 #include <QList>
@@ -68,6 +69,8 @@ public:
 
     // The drawn questions answered wrongly: any mark differs from the key.
     Result<int> countWrongAnswers() const;
+    // The score and the verdict of the marks stored now.
+    Result<scoring::ExamResult> result() const;
 
     // Clears the exam's marks in the answer sheet (the score sheet's Exit).
     Result<void> clearMarks();

@@ -31,6 +31,16 @@ QString verdictText(bool passed, int exam)
     return exam == 3 ? QStringLiteral("Sorry, Please try again!") : QStringLiteral("Please try again!");
 }
 
+ExamResult judge(int wrongAnswers, int exam)
+{
+    ExamResult result;
+    result.wrongAnswers = wrongAnswers;
+    result.score = score(wrongAnswers, kExamQuestions);
+    result.passed = passed(result.score, kPassScore);
+    result.verdict = verdictText(result.passed, exam);
+    return result;
+}
+
 QString pointsText(int points)
 {
     return QStringLiteral("%1/%2").arg(points).arg(kFullScore);

@@ -2,9 +2,21 @@
 
 #include <QString>
 
-// How a timed exam is scored and judged. No widgets, no bank: the score sheet
-// counts the wrong answers and shows what these rules make of them.
+// How a timed exam is scored and judged. No widgets, no bank: the exam
+// session counts the wrong answers and these rules make a result of them.
 namespace scoring {
+
+// What the score sheet shows of an ended exam.
+struct ExamResult {
+    int wrongAnswers = 0;
+    int score = 0; // on the 1000-point scale
+    bool passed = false;
+    QString verdict;
+};
+
+// The result of an exam with the given number of wrong answers of its
+// kExamQuestions, judged against kPassScore.
+ExamResult judge(int wrongAnswers, int exam);
 
 // The score on the 1000-point scale: the right answers as a share of the
 // questions, times 1000, rounded down (983 for one wrong answer of 60). Kept

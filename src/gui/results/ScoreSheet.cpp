@@ -172,11 +172,10 @@ void ScoreSheet::buildControls()
 // Returning from a wrong-answer window shows these texts again.
 bool ScoreSheet::load()
 {
-    const Result<int> wrong = m_session.countWrongAnswers();
-    if (!wrong)
-        m_platform.prompts.message(this, wrong.error(), Prompts::Icon::Critical);
-    const int score = wrong ? scoring::score(*wrong, kExamQuestions) : 0;
-    m_scoreObtained->setText(wrong ? scoring::pointsText(score) : QString());
+    const Result<scoring::ExamResult> result = m_session.result();
+    if (!result)
+        m_platform.prompts.message(this, result.error(), Prompts::Icon::Critical);
+    m_scoreObtained->setText(result ? scoring::pointsText(result->score) : QString());
 
     m_candidateName->setText(m_session.candidateName());
     const QDateTime ended = m_platform.clock.now();
@@ -187,7 +186,7 @@ bool ScoreSheet::load()
     m_passScore->setText(scoring::pointsText(kPassScore));
 
     // With no count there is no score to judge; the message said why.
-    m_verdict->setText(wrong ? scoring::verdictText(scoring::passed(score, kPassScore), m_session.exam()) : QString());
+    m_verdict->setText(result ? result->verdict : QString());
     return true;
 }
 
