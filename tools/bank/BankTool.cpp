@@ -144,15 +144,17 @@ int buildCommand(const QString &bankDir, const QString &outDir, QTextStream &out
     return 0;
 }
 
-QString pictureReadError(const QString &path)
+Result<void> readPicture(const QString &path)
 {
     QImageReader reader(path);
-    return reader.read().isNull() ? reader.errorString() : QString();
+    if (reader.read().isNull())
+        return Failure{reader.errorString()};
+    return {};
 }
 
 bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam)
 {
-    return bank::checkBankFile(bankFile, questionsPerExam, pictureReadError);
+    return bank::checkBankFile(bankFile, questionsPerExam, readPicture);
 }
 
 int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err)

@@ -10,8 +10,8 @@
 // each returns the process exit code.
 namespace banktool {
 
-// Why the file at path cannot be read as a picture; empty when it can.
-QString pictureReadError(const QString &path);
+// Reads the file at path as a picture; fails with the reader's reason.
+Result<void> readPicture(const QString &path);
 
 // The bank check with exhibit pictures read as the program reads them.
 bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam = kExamQuestions);

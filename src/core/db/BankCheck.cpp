@@ -46,7 +46,7 @@ struct Row {
 class Checker
 {
 public:
-    Checker(const QString &path, int questionsPerExam, const PictureReadError &readPicture)
+    Checker(const QString &path, int questionsPerExam, const PictureReader &readPicture)
         : m_path(path)
         , m_folder(QFileInfo(path).absoluteDir())
         , m_questionsPerExam(questionsPerExam)
@@ -76,7 +76,7 @@ private:
     QString m_path;
     QDir m_folder;
     int m_questionsPerExam;
-    PictureReadError m_readPicture;
+    PictureReader m_readPicture;
     QHash<QString, QString> m_tables;
     QHash<QString, QString> m_imageProblems; // exhibit file -> problem text, empty when fine
     CheckReport m_report;
@@ -224,8 +224,8 @@ void Checker::checkExhibit(int exam, qint64 id, const QString &file)
         if (!QFileInfo(path).isFile()) {
             trouble = QStringLiteral("exhibit \"%1\" not found").arg(file);
         } else {
-            if (const QString error = m_readPicture(path); !error.isEmpty())
-                trouble = QStringLiteral("exhibit \"%1\" cannot be read as an image: %2").arg(file, error);
+            if (const Result<void> read = m_readPicture(path); !read)
+                trouble = QStringLiteral("exhibit \"%1\" cannot be read as an image: %2").arg(file, read.error());
         }
         known = m_imageProblems.insert(file, trouble);
     }
@@ -308,30 +308,30 @@ void Checker::checkTestInformation(const QSqlDatabase &db, const QString &table)
         problem(0, {}, QStringLiteral("table \"%1\" has no rows").arg(QString::fromLatin1(kTestInformationTable)));
 }
 
-// Empty when the file is there and starts as an SQLite database does.
-QString fileProblem(const QString &path)
+// Ok when the file is there and starts as an SQLite database does.
+Result<void> checkFileKind(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("bank file \"%1\" not found").arg(shown);
+        return Failure{QStringLiteral("bank file \"%1\" not found").arg(shown)};
     if (!info.isFile())
-        return QStringLiteral("\"%1\" is not a file").arg(shown);
+        return Failure{QStringLiteral("\"%1\" is not a file").arg(shown)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("bank file \"%1\" cannot be read: %2").arg(shown, file.errorString());
+        return Failure{QStringLiteral("bank file \"%1\" cannot be read: %2").arg(shown, file.errorString())};
     if (!file.read(kSqliteMagic.size()).startsWith(kSqliteMagic))
-        return QStringLiteral("\"%1\" is not an SQLite database file").arg(shown);
+        return Failure{QStringLiteral("\"%1\" is not an SQLite database file").arg(shown)};
     return {};
 }
 
 } // namespace
 
-CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReadError &readPicture)
+CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReader &readPicture)
 {
-    if (const QString trouble = fileProblem(path); !trouble.isEmpty()) {
+    if (const Result<void> kind = checkFileKind(path); !kind) {
         CheckReport report;
-        report.problems.append(CheckProblem{CheckProblem::Severity::Error, 0, {}, trouble});
+        report.problems.append(CheckProblem{CheckProblem::Severity::Error, 0, {}, kind.error()});
         return report;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,12 +36,12 @@ struct CheckReport {
     bool ok() const { return problems.isEmpty(); }
 };
 
-// Why the picture file at a path cannot be read as a picture; empty when it can.
-using PictureReadError = std::function<QString(const QString &path)>;
+// Reads the picture file at a path; fails with the reader's reason.
+using PictureReader = std::function<Result<void>(const QString &path)>;
 
 // Checks the bank file at path. Exhibit files are looked up relative to the
 // folder of the bank file and read with readPicture. questionsPerExam is the
 // number of questions each exam must have.
-CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReadError &readPicture);
+CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReader &readPicture);
 
 } // namespace bank

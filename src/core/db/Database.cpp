@@ -41,15 +41,15 @@ Result<void> Database::open()
     if (isOpen())
         return {};
 
-    if (const QString problem = checkFileHeader(); !problem.isEmpty()) {
+    if (Result<void> header = checkFileHeader(); !header) {
         if (!isAccessFile() || !m_accessFileHandler)
-            return Failure{problem};
+            return header;
         const Result<void> converted = m_accessFileHandler(QDir::current().absoluteFilePath(m_fileName));
         if (!converted)
-            return Failure{converted.error().isEmpty() ? problem : converted.error()};
+            return converted.error().isEmpty() ? header : converted;
         // Converted in place: the new file is checked as any bank is.
-        if (const QString again = checkFileHeader(); !again.isEmpty())
-            return Failure{again};
+        if (Result<void> again = checkFileHeader(); !again)
+            return again;
     }
 
     // mode=rw: the engine must not make a new, empty file where none is.
@@ -66,10 +66,10 @@ Result<void> Database::open()
     }
 
     // Check everything before the first write, so a file that is no bank is left as it was.
-    if (const QString problem = checkSchema(); !problem.isEmpty()) {
+    if (Result<void> complete = checkSchema(); !complete) {
         db = QSqlDatabase(); // let go of the handle before the connection is removed
         close();
-        return Failure{problem};
+        return complete;
     }
 
     // A mark written is a mark kept.
@@ -143,34 +143,34 @@ Failure Database::changeFailure(const QSqlError &error) const
                 .arg(describedLocation(), sqlErrorText(error))};
 }
 
-QString Database::checkFileHeader() const
+Result<void> Database::checkFileHeader() const
 {
     QFile file(QDir::current().absoluteFilePath(m_fileName));
     if (!file.exists())
-        return QStringLiteral("The question database %1 was not found.").arg(describedLocation());
+        return Failure{QStringLiteral("The question database %1 was not found.").arg(describedLocation())};
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The question database %1 cannot be read: %2")
-            .arg(describedLocation(), file.errorString());
+        return Failure{
+            QStringLiteral("The question database %1 cannot be read: %2").arg(describedLocation(), file.errorString())};
     const QByteArray head = file.read(32);
     if (head.isEmpty())
-        return QStringLiteral("The question database %1 is empty.").arg(describedLocation());
+        return Failure{QStringLiteral("The question database %1 is empty.").arg(describedLocation())};
     if (head.startsWith(kSqliteMagic))
         return {};
     if (isAccessFile())
-        return QStringLiteral("The question database %1 is an Access (Jet) database; "
-                              "this program reads question banks in its own format.")
-            .arg(describedLocation());
-    return QStringLiteral("The file %1 is not a question database: it is damaged or of another kind.")
-        .arg(describedLocation());
+        return Failure{QStringLiteral("The question database %1 is an Access (Jet) database; "
+                                      "this program reads question banks in its own format.")
+                           .arg(describedLocation())};
+    return Failure{QStringLiteral("The file %1 is not a question database: it is damaged or of another kind.")
+                       .arg(describedLocation())};
 }
 
-QString Database::checkSchema() const
+Result<void> Database::checkSchema() const
 {
     const QSqlDatabase db = connection();
     QSqlQuery catalogue(db);
     if (!catalogue.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return QStringLiteral("The question database %1 cannot be read: %2")
-            .arg(describedLocation(), sqlErrorText(catalogue.lastError()));
+        return Failure{QStringLiteral("The question database %1 cannot be read: %2")
+                           .arg(describedLocation(), sqlErrorText(catalogue.lastError()))};
     const QStringList present = db.tables(QSql::Tables);
 
     QStringList missing;
@@ -192,12 +192,12 @@ QString Database::checkSchema() const
         // A damaged file can carry a readable catalogue over unreadable pages.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM tblRandom")))
-            return QStringLiteral("The question database %1 cannot be read: %2")
-                .arg(describedLocation(), sqlErrorText(probe.lastError()));
+            return Failure{QStringLiteral("The question database %1 cannot be read: %2")
+                               .arg(describedLocation(), sqlErrorText(probe.lastError()))};
         return {};
     }
-    return QStringLiteral("The question database %1 is not complete. Missing: %2.")
-        .arg(describedLocation(), missing.join(QStringLiteral("; ")));
+    return Failure{QStringLiteral("The question database %1 is not complete. Missing: %2.")
+                       .arg(describedLocation(), missing.join(QStringLiteral("; ")))};
 }
 
 bool Database::isAccessFile() const

@@ -58,8 +58,8 @@ public:
     Result<void> execInTransaction(const QList<Statement> &statements);
 
 private:
-    QString checkFileHeader() const;
-    QString checkSchema() const;
+    Result<void> checkFileHeader() const;
+    Result<void> checkSchema() const;
     bool isAccessFile() const;
     Failure changeFailure(const QSqlError &error) const;
 
