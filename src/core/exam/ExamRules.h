@@ -5,9 +5,3 @@ inline constexpr int kExamQuestions = 60;
 inline constexpr int kExamMinutes = 90;
 inline constexpr int kPassScore = 700;
 inline constexpr int kFullScore = 1000;
-
-// activeExam while an exam's question bank is reviewed: 11, 22, 33.
-constexpr int reviewCode(int exam)
-{
-    return exam * 11;
-}
