@@ -42,8 +42,10 @@ void BoundWidgets::bind(QWidget *widget, const QString &fieldName)
             }
         });
     }
-    if (m_source.hasCurrentRow())
-        showCurrentRow();
+    if (m_source.hasCurrentRow()) {
+        const QScopedValueRollback guard(m_showing, true);
+        show(m_bindings.last());
+    }
 }
 
 void BoundWidgets::showCurrentRow()
@@ -51,20 +53,24 @@ void BoundWidgets::showCurrentRow()
     if (!m_source.hasCurrentRow())
         return;
     const QScopedValueRollback guard(m_showing, true);
-    for (const Binding &binding : std::as_const(m_bindings)) {
-        if (!binding.widget)
-            continue;
-        const QVariant value = m_source.field(binding.field);
-        const QString text = value.isNull() ? QString() : value.toString();
-        if (auto *button = qobject_cast<QAbstractButton *>(binding.widget))
-            button->setChecked(isTicked(value));
-        else if (auto *line = qobject_cast<QLineEdit *>(binding.widget))
-            line->setText(text);
-        else if (auto *plain = qobject_cast<QPlainTextEdit *>(binding.widget))
-            plain->setPlainText(text);
-        else if (auto *rich = qobject_cast<QTextEdit *>(binding.widget))
-            rich->setPlainText(text);
-        else if (auto *label = qobject_cast<QLabel *>(binding.widget))
-            label->setText(text);
-    }
+    for (const Binding &binding : std::as_const(m_bindings))
+        show(binding);
+}
+
+void BoundWidgets::show(const Binding &binding)
+{
+    if (!binding.widget)
+        return;
+    const QVariant value = m_source.field(binding.field);
+    const QString text = value.isNull() ? QString() : value.toString();
+    if (auto *button = qobject_cast<QAbstractButton *>(binding.widget))
+        button->setChecked(isTicked(value));
+    else if (auto *line = qobject_cast<QLineEdit *>(binding.widget))
+        line->setText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(binding.widget))
+        plain->setPlainText(text);
+    else if (auto *rich = qobject_cast<QTextEdit *>(binding.widget))
+        rich->setPlainText(text);
+    else if (auto *label = qobject_cast<QLabel *>(binding.widget))
+        label->setText(text);
 }

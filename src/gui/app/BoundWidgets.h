@@ -23,12 +23,13 @@ public:
     void bind(QWidget *widget, const QString &fieldName);
 
 private:
-    void showCurrentRow();
-
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
     };
+
+    void showCurrentRow();
+    void show(const Binding &binding);
 
     DataSource &m_source;
     QList<Binding> m_bindings;
