@@ -1,3 +1,5 @@
+#include "core/db/BankSchema.h"
+#include "core/platform/BankFolder.h"
 #include "core/platform/Clock.h"
 #include "core/platform/SystemRegistry.h"
 #include "gui/app/Application.h"
@@ -8,14 +10,74 @@
 #include "gui/platform/QtPrompts.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+// The folder of the question bank, as the command line, the current folder
+// and the user's data folder give it.
+bankfolder::Choice findBankFolder(const QCommandLineParser &parser)
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    bankfolder::Places places;
+    places.commandLineFolder = parser.positionalArguments().value(0);
+    places.currentFolder = QDir::currentPath();
+    places.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Installed beside bin/ under share/, or the sample bank of a build tree.
+    places.sampleFolders = {QDir(programFolder).filePath(QStringLiteral("../share/corvantis/bank")),
+                            QDir(programFolder).filePath(QStringLiteral("../bank"))};
+    return bankfolder::choose(places);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvantis"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTIS_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("example.corvantis.Corvantis"));
+
+    // Read before any window system is needed, so --help and --version work without a display.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Practice exams for the Varnex certification, exam 318-740.\n"
+                       "The question bank varnex09.mdb is taken from FOLDER when given, else from the\n"
+                       "current folder when it holds one, else from the user's data folder, which is\n"
+                       "filled with the sample bank at the first start."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The folder of the question bank."),
+                                 QStringLiteral("[FOLDER]"));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("varnex_pro"));
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QApplication::applicationName()),
+                    qPrintable(QApplication::applicationVersion()));
+        return 0;
+    }
+
+    QApplication qtApp(argc, argv);
     // The program ends only through the main window's Exit.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    const bankfolder::Choice bank = findBankFolder(parser);
+    // Exhibit pictures are named relative to the bank's folder.
+    QDir::setCurrent(bank.folder);
 
     QtPrompts prompts;
     QtProgramEnd programEnd;
@@ -25,7 +87,9 @@ int main(int argc, char *argv[])
     SystemRegistry registry;
     Platform platform{prompts, programEnd, printer, clock, launcher, registry};
 
-    Application corvantis(platform);
+    Application corvantis(platform, QDir(bank.folder).filePath(QString::fromLatin1(bank::kDatabaseFileName)));
     corvantis.start();
+    if (!bank.problem.isEmpty())
+        platform.prompts.message(nullptr, bank.problem, Prompts::Icon::Warning);
     return QApplication::exec();
 }

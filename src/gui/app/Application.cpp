@@ -10,9 +10,9 @@
 #include "gui/platform/Platform.h"
 #include "gui/review/ReviewWindow.h"
 
-Application::Application(Platform &platform)
+Application::Application(Platform &platform, const QString &bankPath)
     : m_platform(platform)
-    , m_database(QString::fromLatin1(bank::kDatabaseFileName))
+    , m_database(bankPath.isEmpty() ? QString::fromLatin1(bank::kDatabaseFileName) : bankPath)
     , m_flow(m_database, platform, m_windows)
 {
     // Whichever window first needs the bank asks about an Access file found in its place.

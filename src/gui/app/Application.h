@@ -12,7 +12,8 @@ struct Platform;
 class Application
 {
 public:
-    explicit Application(Platform &platform);
+    // The bank is the file at bankPath; by default varnex09.mdb in the current folder.
+    explicit Application(Platform &platform, const QString &bankPath = {});
     ~Application();
 
     // Shows the main window; the program then runs on window events.

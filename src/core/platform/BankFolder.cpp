@@ -1,0 +1,79 @@
+#include "core/platform/BankFolder.h"
+
+#include "core/db/BankSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace bankfolder {
+namespace {
+
+const QString kBank = QString::fromLatin1(bank::kDatabaseFileName);
+
+bool holdsBank(const QString &folder)
+{
+    return QFileInfo(QDir(folder).filePath(kBank)).isFile();
+}
+
+Failure copyFailure(const QString &name, const QString &dataFolder, const QString &reason)
+{
+    return {QStringLiteral("The sample question bank could not be copied into the folder %1: %2 (%3).")
+                .arg(QDir::toNativeSeparators(dataFolder), name, reason)};
+}
+
+} // namespace
+
+Result<void> seed(const QString &sampleFolder, const QString &dataFolder)
+{
+    const QDir data(dataFolder);
+    if (!QDir().mkpath(dataFolder))
+        return Failure{QStringLiteral("The folder %1 for the question bank cannot be made.")
+                           .arg(QDir::toNativeSeparators(dataFolder))};
+    const QDir sample(sampleFolder);
+    // The pictures first: a bank without its pictures would be shown half.
+    for (const QString &picture : sample.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const QString target = data.filePath(picture);
+        if (QFileInfo::exists(target))
+            continue; // a picture of the user's is kept
+        QFile source(sample.filePath(picture));
+        if (!source.copy(target))
+            return copyFailure(picture, dataFolder, source.errorString());
+    }
+    const QString temporary = data.filePath(kBank + QStringLiteral(".part"));
+    QFile::remove(temporary);
+    QFile source(sample.filePath(kBank));
+    if (!source.copy(temporary))
+        return copyFailure(kBank, dataFolder, source.errorString());
+    // The installed copy may be read-only; the user's copy holds their marks.
+    QFile copy(temporary);
+    copy.setPermissions(copy.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    if (!copy.rename(data.filePath(kBank))) {
+        const QString reason = copy.errorString();
+        QFile::remove(temporary);
+        return copyFailure(kBank, dataFolder, reason);
+    }
+    return {};
+}
+
+Choice choose(const Places &places)
+{
+    if (!places.commandLineFolder.isEmpty())
+        return {QFileInfo(places.commandLineFolder).absoluteFilePath(), {}};
+    if (holdsBank(places.currentFolder))
+        return {QFileInfo(places.currentFolder).absoluteFilePath(), {}};
+
+    Choice choice{QFileInfo(places.dataFolder).absoluteFilePath(), {}};
+    if (holdsBank(choice.folder))
+        return choice;
+    for (const QString &sample : places.sampleFolders) {
+        if (!holdsBank(sample))
+            continue;
+        if (const Result<void> seeded = seed(sample, choice.folder); !seeded)
+            choice.problem = seeded.error();
+        break;
+    }
+    return choice;
+}
+
+} // namespace bankfolder
