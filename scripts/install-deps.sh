@@ -10,6 +10,7 @@ packages=(
   mdbtools-dev mdbtools
   libgl-dev fonts-dejavu-core
   xvfb xauth
+  desktop-file-utils appstream
 )
 
 missing=()

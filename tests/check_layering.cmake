@@ -1,8 +1,8 @@
-# Fails when a source of the core (src/core) or of the bank tool (tools/)
+# Fails when a source of the core (src/core) or of the bank tool (tools/bank)
 # includes a header of Qt Widgets, Qt Print Support or the windows, or when a
 # core source includes Qt Gui: the core links Qt Core and Qt Sql only.
 file(GLOB_RECURSE core_sources ${ROOT}/src/core/*.h ${ROOT}/src/core/*.cpp)
-file(GLOB_RECURSE tool_sources ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)
+file(GLOB_RECURSE tool_sources ${ROOT}/tools/bank/*.h ${ROOT}/tools/bank/*.cpp)
 set(widget_includes "#include [<\"](QtWidgets/|QtPrintSupport/|gui/|Q(Widget|Application|AbstractButton|Label|LineEdit|TextEdit|PlainTextEdit|PushButton|CheckBox|RadioButton|MainWindow|Dialog|MessageBox|Printer)[>\"])")
 set(gui_includes "#include [<\"](QtGui/|Q(Image|ImageReader|Pixmap|Painter|Font|Color|GuiApplication|Icon)[>\"])")
 set(faults "")

@@ -35,7 +35,9 @@ private:
     // current/ (no bank), sample/ (bank and two pictures), data/ (not made yet).
     bankfolder::Places places()
     {
-        return {QString(), path(QStringLiteral("current")), path(QStringLiteral("data")),
+        return {QString(),
+                path(QStringLiteral("current")),
+                path(QStringLiteral("data")),
                 {path(QStringLiteral("missing-sample")), path(QStringLiteral("sample"))}};
     }
 
@@ -49,7 +51,8 @@ private slots:
         writeFile(path(QStringLiteral("sample/varnex09.mdb")), "the sample bank");
         writeFile(path(QStringLiteral("sample/e1.png")), "picture 1");
         writeFile(path(QStringLiteral("sample/e2.png")), "picture 2");
-        QFile::setPermissions(path(QStringLiteral("sample/varnex09.mdb")), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+        QFile::setPermissions(path(QStringLiteral("sample/varnex09.mdb")),
+                              QFileDevice::ReadOwner | QFileDevice::ReadOther);
     }
 
     void aFolderOnTheCommandLineWinsEvenWithoutABank()
