@@ -1,0 +1,9 @@
+#include <QTest>
+
+class TestFormat : public QObject
+{
+    Q_OBJECT
+};
+
+QTEST_GUILESS_MAIN(TestFormat)
+#include "tst_gift.moc"

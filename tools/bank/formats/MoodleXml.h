@@ -1,0 +1,13 @@
+#pragma once
+
+#include "formats/Question.h"
+
+// Moodle XML, the exchange format of Moodle's question bank.
+namespace formats {
+
+Result<Parsed> parseMoodleXml(const QByteArray &content);
+
+// Writes questions as a Moodle XML quiz, pictures embedded as base64 files.
+QByteArray writeMoodleXml(const QList<Question> &questions);
+
+} // namespace formats
