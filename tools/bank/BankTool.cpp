@@ -3,6 +3,7 @@
 #include "BankSource.h"
 #include "BankWriter.h"
 #include "ExhibitDrawer.h"
+#include "QuestionTransfer.h"
 
 #include "core/db/BankCheck.h"
 #include "core/db/BankSchema.h"
@@ -200,6 +201,27 @@ int importCommand(const QString &accessFile, const QString &bankFile, QTextStrea
 
 namespace {
 
+// Takes "--exam N" out of the arguments: N, or 0 when it is missing or no number.
+int takeExamOption(QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--exam"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return 0;
+    bool number = false;
+    const int exam = arguments[at + 1].toInt(&number);
+    arguments.remove(at, 2);
+    return number ? exam : 0;
+}
+
+void printUsage(QTextStream &stream);
+
+int usageFault(const QString &command, QTextStream &err)
+{
+    err << "varnex_bank " << command << ": wrong arguments\n\n";
+    printUsage(err);
+    return 2;
+}
+
 struct Command {
     QString name;
     QStringList parameters;
@@ -226,6 +248,32 @@ const QList<Command> &commands()
          QStringLiteral("convert the Access (Jet) database OLD.mdb into a new bank file NEW.mdb and check it"),
          [](const QStringList &args, QTextStream &out, QTextStream &err) {
              return importCommand(args[0], args[1], out, err);
+         }},
+        {QStringLiteral("add"),
+         {QStringLiteral("FILE"), QStringLiteral("BANKFILE"), QStringLiteral("--exam"), QStringLiteral("N")},
+         QStringLiteral("add the questions of a Moodle XML, GIFT, Aiken or Markdown file to exam N of a bank"),
+         [](const QStringList &args, QTextStream &out, QTextStream &err) {
+             QStringList rest = args;
+             const int exam = takeExamOption(rest);
+             if (exam == 0 || rest.size() != 2)
+                 return usageFault(QStringLiteral("add"), err);
+             return addCommand(rest[0], rest[1], exam, out, err);
+         }},
+        {QStringLiteral("export"),
+         {QStringLiteral("BANKFILE"), QStringLiteral("--exam"), QStringLiteral("N"), QStringLiteral("--format"),
+          QStringLiteral("moodle|gift"), QStringLiteral("OUT")},
+         QStringLiteral("write exam N's questions as Moodle XML or GIFT (its pictures beside OUT)"),
+         [](const QStringList &args, QTextStream &out, QTextStream &err) {
+             QStringList rest = args;
+             const int exam = takeExamOption(rest);
+             const int format = int(rest.indexOf(QStringLiteral("--format")));
+             if (exam == 0 || format < 0 || format + 1 >= rest.size())
+                 return usageFault(QStringLiteral("export"), err);
+             const QString name = rest.takeAt(format + 1);
+             rest.removeAt(format);
+             if (rest.size() != 2)
+                 return usageFault(QStringLiteral("export"), err);
+             return exportCommand(rest[0], exam, name, rest[1], out, err);
          }},
     };
     return table;

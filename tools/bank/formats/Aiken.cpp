@@ -1,1 +1,121 @@
 #include "formats/Aiken.h"
+
+#include <QRegularExpression>
+
+namespace formats {
+
+namespace {
+
+Failure fault(int line, const QString &what)
+{
+    return Failure{QStringLiteral("%1: %2").arg(line).arg(what)};
+}
+
+// The file's lines without their ends, a UTF-8 byte order mark and Windows
+// carriage returns removed.
+QStringList linesOf(const QByteArray &content)
+{
+    QByteArray bytes = content;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+QString withoutTrailingSpace(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+// The question being read: its text lines, then its choices with their letters.
+struct Pending {
+    int line = 0;
+    QStringList text;
+    bool blankAfterText = false;
+    QList<QChar> letters;
+    QStringList choices;
+
+    bool started() const { return line > 0; }
+};
+
+} // namespace
+
+Result<Parsed> parseAiken(const QByteArray &content)
+{
+    static const QRegularExpression choicePattern(QStringLiteral("^([A-Z])[).](?:\\s+(.*))?$"));
+    static const QRegularExpression answerPattern(QStringLiteral("^ANSWER\\s*:\\s*(.*)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    const QStringList lines = linesOf(content);
+    Parsed parsed;
+    Pending pending;
+    const QString noAnswer = QStringLiteral("the question has no ANSWER line");
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int number = int(i) + 1;
+        const QString trimmed = lines.at(i).trimmed();
+        if (trimmed.isEmpty()) {
+            // Blank lines separate questions; inside a question's text they
+            // keep its paragraphs apart.
+            if (pending.started() && pending.choices.isEmpty())
+                pending.blankAfterText = true;
+            continue;
+        }
+
+        const QRegularExpressionMatch answer = answerPattern.match(trimmed);
+        if (answer.hasMatch()) {
+            if (!pending.started())
+                return fault(number, QStringLiteral("an ANSWER line without a question"));
+            const QString letter = answer.captured(1).trimmed().toUpper();
+            const qsizetype index = letter.size() == 1 ? pending.letters.indexOf(letter.at(0)) : -1;
+            if (index < 0) {
+                return fault(number, QStringLiteral("ANSWER \"%1\" names none of the question's choices")
+                                         .arg(answer.captured(1).trimmed()));
+            }
+            Question question;
+            question.line = pending.line;
+            question.text = pending.text.join(QLatin1Char('\n')).trimmed();
+            question.choices = pending.choices;
+            for (qsizetype c = 0; c < pending.choices.size(); ++c)
+                question.right.append(c == index);
+            parsed.questions.append(question);
+            pending = Pending{};
+            continue;
+        }
+
+        const QRegularExpressionMatch choice = choicePattern.match(trimmed);
+        if (choice.hasMatch()) {
+            if (!pending.started())
+                return fault(number, QStringLiteral("a choice without a question"));
+            const QChar letter = choice.captured(1).at(0);
+            if (pending.letters.contains(letter))
+                return fault(number, QStringLiteral("the question has two choices %1").arg(letter));
+            pending.letters.append(letter);
+            pending.choices.append(choice.captured(2).trimmed());
+            continue;
+        }
+
+        // Text after the choices would start the next question, but this
+        // one has not been answered yet.
+        if (!pending.choices.isEmpty())
+            return fault(pending.line, noAnswer);
+        if (!pending.started())
+            pending.line = number;
+        else if (pending.blankAfterText)
+            pending.text.append(QString());
+        pending.blankAfterText = false;
+        pending.text.append(withoutTrailingSpace(lines.at(i)));
+    }
+
+    if (pending.started())
+        return fault(pending.line, noAnswer);
+    return parsed;
+}
+
+} // namespace formats

@@ -1,1 +1,668 @@
 #include "formats/Gift.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+
+// GIFT in brief: questions are separated by blank lines; lines starting with
+// // are comments; a question may start with a title ::title:: and holds one
+// answer block {...}. Inside the block, = marks a right answer, ~ a wrong one
+// (~%50% gives a weight), # starts an answer's feedback and #### the general
+// feedback. A backslash makes ~ = # { } : literal, and \n is a line break.
+// The text of a question or an answer may start with [html], [markdown],
+// [plain] or [moodle], saying how it is written.
+namespace formats {
+
+namespace {
+
+// One character of a question after the backslash escapes are resolved:
+// literal characters never take part in GIFT's syntax.
+struct Ch {
+    QChar c;
+    bool literal = false;
+    int line = 0;
+};
+using Chars = QList<Ch>;
+
+enum class TextFormat { Moodle, Plain, Markdown, Html };
+
+const QString kOnlyChoices = QStringLiteral("only multiple-choice and true/false questions can be added");
+
+Failure fault(int line, const QString &what)
+{
+    return Failure{QStringLiteral("%1: %2").arg(line).arg(what)};
+}
+
+bool isSyntax(const Chars &chars, qsizetype i, QChar c)
+{
+    return i >= 0 && i < chars.size() && !chars[i].literal && chars[i].c == c;
+}
+
+// The first syntax character c in [from, to), or -1.
+qsizetype findSyntax(const Chars &chars, QChar c, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (isSyntax(chars, i, c))
+            return i;
+    }
+    return -1;
+}
+
+// Where the syntax sequence seq starts in [from, to), or -1.
+qsizetype findSyntax(const Chars &chars, const QString &seq, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i + seq.size() <= to; ++i) {
+        bool match = true;
+        for (qsizetype k = 0; k < seq.size() && match; ++k)
+            match = isSyntax(chars, i + k, seq[k]);
+        if (match)
+            return i;
+    }
+    return -1;
+}
+
+QString textOf(const Chars &chars, qsizetype from, qsizetype to)
+{
+    QString text;
+    text.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i)
+        text += chars[i].c;
+    return text;
+}
+
+bool isBlank(const Chars &chars, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (!chars[i].c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+// The first character of [from, to) that is not blank space, or to.
+qsizetype skipBlank(const Chars &chars, qsizetype from, qsizetype to)
+{
+    while (from < to && chars[from].c.isSpace())
+        ++from;
+    return from;
+}
+
+// The characters of the lines, with the backslash escapes resolved. A
+// backslash before anything else is an ordinary character.
+Chars unescape(const QList<QPair<int, QString>> &lines)
+{
+    Chars chars;
+    for (const auto &[number, line] : lines) {
+        if (!chars.isEmpty())
+            chars.append({QLatin1Char('\n'), false, number});
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (c == QLatin1Char('\\') && i + 1 < line.size()) {
+                const QChar next = line[i + 1];
+                if (next == QLatin1Char('n')) {
+                    chars.append({QLatin1Char('\n'), true, number});
+                    ++i;
+                    continue;
+                }
+                if (QStringLiteral("\\~=#{}:").contains(next)) {
+                    chars.append({next, true, number});
+                    ++i;
+                    continue;
+                }
+                chars.append({c, true, number});
+                continue;
+            }
+            chars.append({c, false, number});
+        }
+    }
+    return chars;
+}
+
+// The format marker at the start of text, removed; fallback when there is none.
+TextFormat takeMarker(QString &text, TextFormat fallback)
+{
+    static const QList<QPair<QString, TextFormat>> markers = {
+        {QStringLiteral("[html]"), TextFormat::Html},
+        {QStringLiteral("[markdown]"), TextFormat::Markdown},
+        {QStringLiteral("[plain]"), TextFormat::Plain},
+        {QStringLiteral("[moodle]"), TextFormat::Moodle},
+    };
+    const QString trimmed = text.trimmed();
+    for (const auto &[marker, format] : markers) {
+        if (trimmed.startsWith(marker)) {
+            text = trimmed.mid(marker.size());
+            return format;
+        }
+    }
+    return fallback;
+}
+
+// The named entities HTML authors use: the Latin-1 letters and signs, and a
+// few of typography's.
+const QHash<QString, char32_t> &namedEntities()
+{
+    static const QHash<QString, char32_t> named = [] {
+        static const char *const latin1[] = {
+            "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
+            "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
+            "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
+            "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+            "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
+            "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
+            "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
+            "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+            "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+            "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+        };
+        QHash<QString, char32_t> table;
+        char32_t code = 0xA0;
+        for (const char *name : latin1)
+            table.insert(QString::fromLatin1(name), code++);
+        const QList<QPair<const char *, char32_t>> others = {
+            {"amp", U'&'},     {"lt", U'<'},       {"gt", U'>'},       {"quot", U'"'},     {"apos", U'\''},
+            {"lsquo", 0x2018}, {"rsquo", 0x2019},  {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"ndash", 0x2013},
+            {"mdash", 0x2014}, {"hellip", 0x2026}, {"bull", 0x2022},   {"euro", 0x20AC},   {"trade", 0x2122},
+            {"le", 0x2264},    {"ge", 0x2265},     {"ne", 0x2260},     {"rarr", 0x2192},   {"larr", 0x2190},
+            {"OElig", 0x0152}, {"oelig", 0x0153},  {"dagger", 0x2020}, {"permil", 0x2030}, {"minus", 0x2212},
+        };
+        for (const auto &[name, value] : others)
+            table.insert(QString::fromLatin1(name), value);
+        return table;
+    }();
+    return named;
+}
+
+// Entities decoded; a no-break space becomes a plain one.
+QString decodeEntities(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype end = text.at(i) == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+        if (end < 0 || end - i > 12) {
+            out += text.at(i);
+            continue;
+        }
+        const QString name = text.mid(i + 1, end - i - 1);
+        if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
+            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t cp = code == 0xA0 ? U' ' : char32_t(code);
+                out += QString::fromUcs4(&cp, 1);
+                i = end;
+                continue;
+            }
+        } else if (const auto found = namedEntities().constFind(name); found != namedEntities().constEnd()) {
+            const char32_t cp = *found == 0xA0 ? U' ' : *found;
+            out += QString::fromUcs4(&cp, 1);
+            i = end;
+            continue;
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+// HTML as plain text: tags go, line breaks and paragraph ends become line
+// breaks, runs of blank space become one space and entities are decoded.
+QString htmlToText(const QString &html)
+{
+    static const QSet<QString> breaking = {
+        QStringLiteral("br"),  QStringLiteral("br/"), QStringLiteral("/p"),  QStringLiteral("/div"),
+        QStringLiteral("/li"), QStringLiteral("/tr"), QStringLiteral("/h1"), QStringLiteral("/h2"),
+        QStringLiteral("/h3"), QStringLiteral("/h4"), QStringLiteral("/h5"), QStringLiteral("/h6"),
+    };
+    QString flat;
+    flat.reserve(html.size());
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('<')) {
+            if (html.mid(i, 4) == QLatin1String("<!--")) {
+                const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
+                i = end < 0 ? html.size() : end + 2;
+                continue;
+            }
+            const qsizetype end = html.indexOf(QLatin1Char('>'), i + 1);
+            if (end > i) {
+                static const QRegularExpression nameEnd(QStringLiteral("[\\s>]"));
+                QString name = html.mid(i + 1, end - i - 1).trimmed().toLower();
+                const qsizetype stop = name.indexOf(nameEnd);
+                if (stop >= 0)
+                    name.truncate(stop);
+                if (breaking.contains(name))
+                    flat += QLatin1Char('\n');
+                i = end;
+                continue;
+            }
+        }
+        if (c.isSpace()) {
+            if (!flat.endsWith(QLatin1Char(' ')))
+                flat += QLatin1Char(' ');
+            continue;
+        }
+        flat += c;
+    }
+    QStringList lines = flat.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.trimmed();
+    return decodeEntities(lines.join(QLatin1Char('\n')));
+}
+
+// The plain text of a question's, an answer's or a feedback's characters,
+// following its own format marker or else fallback.
+QString plainText(const Chars &chars, qsizetype from, qsizetype to, TextFormat fallback, TextFormat *used = nullptr)
+{
+    QString text = textOf(chars, from, to);
+    const TextFormat format = takeMarker(text, fallback);
+    if (used)
+        *used = format;
+    if (format == TextFormat::Html)
+        text = htmlToText(text);
+    return text.trimmed();
+}
+
+// ![alt](file) or ![alt](<file> "title"), the file captured.
+const QRegularExpression &markdownImage()
+{
+    static const QRegularExpression image(
+        QStringLiteral(R"(!\[[^\]\n]*\]\(\s*<?([^)<>"\n]*?)>?(?:\s+"[^"\n]*")?\s*\))"));
+    return image;
+}
+
+// Takes the Markdown image of text out as the question's exhibit, read from folder.
+Result<bool> takePicture(Question &question, const QString &folder, int line)
+{
+    const QRegularExpressionMatch match = markdownImage().match(question.text);
+    if (!match.hasMatch())
+        return false;
+    const QString name = match.captured(1).trimmed();
+    if (name.isEmpty())
+        return fault(line, QStringLiteral("a picture with no file name"));
+    QFile file(QDir(folder).filePath(name));
+    if (!file.exists()) {
+        const QString decoded = QUrl::fromPercentEncoding(name.toUtf8());
+        if (decoded != name)
+            file.setFileName(QDir(folder).filePath(decoded));
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return fault(line, QStringLiteral("the picture %1 cannot be read: %2").arg(name, file.errorString()));
+    question.picture = file.readAll();
+    question.pictureName = QFileInfo(file.fileName()).fileName();
+    // A picture on a line of its own takes its line with it.
+    const qsizetype start = match.capturedStart();
+    qsizetype end = match.capturedEnd();
+    if (end < question.text.size() && question.text[end] == QLatin1Char('\n')
+        && (start == 0 || question.text[start - 1] == QLatin1Char('\n')))
+        ++end;
+    question.text.remove(start, end - start);
+    question.text = question.text.trimmed();
+    return true;
+}
+
+// The general feedback, then the feedback of single answers on lines of their own.
+QString explanationOf(const QString &general, const QStringList &choices, const QStringList &feedback)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        if (!feedback[i].isEmpty())
+            lines << choices[i] + QStringLiteral(": ") + feedback[i];
+    }
+    if (lines.isEmpty())
+        return general;
+    const QString own = lines.join(QLatin1Char('\n'));
+    return general.isEmpty() ? own : general + QStringLiteral("\n\n") + own;
+}
+
+struct Answers {
+    QStringList choices;
+    QList<bool> right;
+    QStringList feedback;
+};
+
+// {T}, {F}, {TRUE} or {FALSE}, then the feedback for a wrong and for a right answer.
+Answers trueFalse(const Chars &chars, qsizetype from, qsizetype to, bool isTrue, TextFormat format)
+{
+    QString wrongFeedback;
+    QString rightFeedback;
+    const qsizetype first = findSyntax(chars, QLatin1Char('#'), from, to);
+    if (first >= 0) {
+        const qsizetype second = findSyntax(chars, QLatin1Char('#'), first + 1, to);
+        wrongFeedback = plainText(chars, first + 1, second < 0 ? to : second, format);
+        if (second >= 0)
+            rightFeedback = plainText(chars, second + 1, to, format);
+    }
+    Answers answers;
+    answers.choices = {QStringLiteral("True"), QStringLiteral("False")};
+    answers.right = {isTrue, !isTrue};
+    answers.feedback = isTrue ? QStringList{rightFeedback, wrongFeedback} : QStringList{wrongFeedback, rightFeedback};
+    return answers;
+}
+
+// = right ~ wrong ~%50% weighted, each with an optional #feedback.
+Result<Answers> multipleChoice(const Chars &chars, qsizetype from, qsizetype to, TextFormat format)
+{
+    auto isMark = [&](qsizetype i) {
+        return isSyntax(chars, i, QLatin1Char('=')) || isSyntax(chars, i, QLatin1Char('~'));
+    };
+    qsizetype start = from;
+    while (start < to && !isMark(start))
+        ++start;
+    if (!isBlank(chars, from, start))
+        return fault(chars[skipBlank(chars, from, start)].line,
+                     QStringLiteral("text before the first answer; an answer starts with = or ~"));
+    Answers answers;
+    while (start < to) {
+        qsizetype end = start + 1;
+        while (end < to && !isMark(end))
+            ++end;
+        const int line = chars[start].line;
+        bool right = chars[start].c == QLatin1Char('=');
+        qsizetype textFrom = skipBlank(chars, start + 1, end);
+        if (!right && isSyntax(chars, textFrom, QLatin1Char('%'))) {
+            const qsizetype close = findSyntax(chars, QLatin1Char('%'), textFrom + 1, end);
+            if (close >= 0) {
+                const QString weightText = textOf(chars, textFrom + 1, close).trimmed();
+                bool ok = false;
+                const double weight = weightText.toDouble(&ok);
+                if (!ok)
+                    return fault(line, QStringLiteral("the weight %%1% is not a number").arg(weightText));
+                right = weight > 0;
+                textFrom = close + 1;
+            }
+        }
+        const qsizetype hash = findSyntax(chars, QLatin1Char('#'), textFrom, end);
+        const QString text = plainText(chars, textFrom, hash < 0 ? end : hash, format);
+        if (text.isEmpty())
+            return fault(line, QStringLiteral("an answer with no text"));
+        answers.choices << text;
+        answers.right << right;
+        answers.feedback << (hash < 0 ? QString() : plainText(chars, hash + 1, end, format));
+        start = end;
+    }
+    return answers;
+}
+
+bool isTrueFalse(const QString &text, bool *isTrue)
+{
+    const QString upper = text.trimmed().toUpper();
+    *isTrue = upper == QLatin1String("T") || upper == QLatin1String("TRUE");
+    return *isTrue || upper == QLatin1String("F") || upper == QLatin1String("FALSE");
+}
+
+struct Reading {
+    Parsed parsed;
+    QString folder;
+};
+
+// One question: the lines between blank lines, comments left out.
+Result<bool> readQuestion(Reading &reading, const QList<QPair<int, QString>> &lines)
+{
+    const Chars chars = unescape(lines);
+    const int line = lines.first().first;
+    auto skip = [&](const QString &why) {
+        reading.parsed.skipped.append({line, why});
+        return true;
+    };
+
+    qsizetype from = skipBlank(chars, 0, chars.size());
+    if (findSyntax(chars, QStringLiteral("::"), from, from + 2) == from) {
+        const qsizetype close = findSyntax(chars, QStringLiteral("::"), from + 2, chars.size());
+        if (close < 0)
+            return fault(chars[from].line, QStringLiteral("a title ::... that is not closed with ::"));
+        from = close + 2;
+    }
+
+    qsizetype open = -1;
+    for (qsizetype i = from; i < chars.size() && open < 0; ++i) {
+        if (isSyntax(chars, i, QLatin1Char('}')))
+            return fault(chars[i].line, QStringLiteral("a } with no { before it"));
+        if (isSyntax(chars, i, QLatin1Char('{')))
+            open = i;
+    }
+    if (open < 0) {
+        if (isBlank(chars, from, chars.size()))
+            return true;
+        return skip(QStringLiteral("a description with no answers: ") + kOnlyChoices);
+    }
+    qsizetype close = -1;
+    for (qsizetype i = open + 1; i < chars.size() && close < 0; ++i) {
+        if (isSyntax(chars, i, QLatin1Char('{')))
+            return fault(chars[i].line, QStringLiteral("a { inside the answers; write \\{ for a brace"));
+        if (isSyntax(chars, i, QLatin1Char('}')))
+            close = i;
+    }
+    if (close < 0)
+        return fault(chars[open].line, QStringLiteral("the answers opened with { are not closed with }"));
+    for (qsizetype i = close + 1; i < chars.size(); ++i) {
+        if (isSyntax(chars, i, QLatin1Char('{')))
+            return fault(chars[i].line, QStringLiteral("a second answer block in one question"));
+        if (isSyntax(chars, i, QLatin1Char('}')))
+            return fault(chars[i].line, QStringLiteral("a } with no { before it"));
+    }
+    if (isBlank(chars, from, open) && isBlank(chars, close + 1, chars.size()))
+        return fault(chars[open].line, QStringLiteral("answers with no question text"));
+    if (!isBlank(chars, close + 1, chars.size()))
+        return skip(QStringLiteral("a missing-word question (text after the answers): ") + kOnlyChoices);
+
+    Question question;
+    question.line = line;
+    TextFormat format = TextFormat::Moodle;
+    question.text = plainText(chars, from, open, TextFormat::Moodle, &format);
+
+    const qsizetype answersFrom = open + 1;
+    const qsizetype general = findSyntax(chars, QStringLiteral("####"), answersFrom, close);
+    const qsizetype answersTo = general < 0 ? close : general;
+    const QString generalFeedback = general < 0 ? QString() : plainText(chars, general + 4, close, format);
+
+    const qsizetype first = skipBlank(chars, answersFrom, answersTo);
+    const qsizetype hash = findSyntax(chars, QLatin1Char('#'), first, answersTo);
+    bool isTrue = false;
+    Answers answers;
+    if (first == answersTo)
+        return skip(QStringLiteral("an essay question: ") + kOnlyChoices);
+    if (isSyntax(chars, first, QLatin1Char('#')))
+        return skip(QStringLiteral("a numerical question: ") + kOnlyChoices);
+    if (findSyntax(chars, QLatin1Char('~'), first, answersTo) >= 0) {
+        Result<Answers> mc = multipleChoice(chars, first, answersTo, format);
+        if (!mc)
+            return Failure{mc.error()};
+        answers = *mc;
+    } else if (findSyntax(chars, QStringLiteral("->"), first, answersTo) >= 0
+               && findSyntax(chars, QLatin1Char('='), first, answersTo) >= 0) {
+        return skip(QStringLiteral("a matching question: ") + kOnlyChoices);
+    } else if (isTrueFalse(textOf(chars, first, hash < 0 ? answersTo : hash), &isTrue)) {
+        answers = trueFalse(chars, first, answersTo, isTrue, format);
+    } else {
+        return skip(QStringLiteral("a short-answer question: ") + kOnlyChoices);
+    }
+
+    if (format == TextFormat::Markdown) {
+        if (question.text.count(markdownImage()) > 1)
+            return skip(QStringLiteral("a question with more than one picture; a question can have one"));
+        Result<bool> picture = takePicture(question, reading.folder, line);
+        if (!picture)
+            return Failure{picture.error()};
+    }
+    if (question.text.isEmpty())
+        return skip(QStringLiteral("a picture with no question text"));
+    question.choices = answers.choices;
+    question.right = answers.right;
+    question.explanation = explanationOf(generalFeedback, answers.choices, answers.feedback);
+    reading.parsed.questions.append(question);
+    return true;
+}
+
+// ---- Writing ----
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            continue;
+        else if (QStringLiteral("\\~=#{}:").contains(c))
+            out += QLatin1Char('\\') + c;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// An answer or feedback that itself starts like a format marker keeps it as text.
+QString escapedPart(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return (trimmed.startsWith(QLatin1Char('[')) ? QStringLiteral("[plain]") : QString()) + escaped(trimmed);
+}
+
+QString extensionOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG"))
+        return QStringLiteral("png");
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return QStringLiteral("jpg");
+    if (bytes.startsWith("GIF8"))
+        return QStringLiteral("gif");
+    if (bytes.startsWith("BM"))
+        return QStringLiteral("bmp");
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    if (bytes.left(256).contains("<svg"))
+        return QStringLiteral("svg");
+    return QStringLiteral("bin");
+}
+
+// A file name for the picture of question number that Markdown and GIFT can
+// carry as written and that no earlier picture of the file has taken.
+QString pictureFileName(const Question &question, int number, QSet<QString> &taken)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    QString name = QFileInfo(question.pictureName).fileName().replace(unsafe, QStringLiteral("_"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name = QStringLiteral("q%1").arg(number);
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + extensionOf(question.picture);
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix();
+    for (int n = 2; taken.contains(name.toLower()) && n <= int(taken.size()) + 2; ++n)
+        name = QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(suffix);
+    taken.insert(name.toLower());
+    return name;
+}
+
+QString weightText(double percent)
+{
+    QString text = QString::number(percent, 'f', 5);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+Result<Parsed> parseGift(const QByteArray &content, const QString &folder)
+{
+    QString text = QString::fromUtf8(content);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+
+    Reading reading;
+    reading.folder = folder;
+    QList<QPair<int, QString>> question;
+    auto finish = [&]() -> Result<bool> {
+        if (question.isEmpty())
+            return true;
+        Result<bool> read = readQuestion(reading, question);
+        question.clear();
+        return read;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("//")))
+            continue;
+        if (trimmed.isEmpty()) {
+            if (Result<bool> read = finish(); !read)
+                return Failure{read.error()};
+            continue;
+        }
+        if (question.isEmpty() && trimmed.startsWith(QStringLiteral("$CATEGORY:")))
+            continue;
+        question.append({int(i) + 1, line});
+    }
+    if (Result<bool> read = finish(); !read)
+        return Failure{read.error()};
+    return reading.parsed;
+}
+
+Result<QByteArray> writeGift(const QList<Question> &questions, const QString &folder)
+{
+    QString out;
+    QSet<QString> taken;
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        const Question &question = questions[i];
+        const int number = int(i) + 1;
+        if (question.choices.isEmpty())
+            return Failure{QStringLiteral("Question %1 has no choices; GIFT cannot hold it.").arg(number)};
+
+        QString text = QStringLiteral("[plain]") + escaped(question.text.trimmed());
+        if (!question.picture.isEmpty()) {
+            const QString name = pictureFileName(question, number, taken);
+            const QString path = QDir(folder).filePath(name);
+            QFile file(path);
+            if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)
+                || file.write(question.picture) != question.picture.size() || !file.flush())
+                return Failure{QStringLiteral("%1: the picture cannot be written: %2").arg(path, file.errorString())};
+            text = QStringLiteral("[markdown]![](%1)\\n").arg(name) + escaped(question.text.trimmed());
+        }
+        out += QStringLiteral("::Q%1:: %2 {\n").arg(number).arg(text);
+
+        qsizetype rightCount = 0;
+        for (qsizetype c = 0; c < question.choices.size(); ++c)
+            rightCount += question.right.value(c) ? 1 : 0;
+        const qsizetype wrongCount = question.choices.size() - rightCount;
+        const bool trueFalse =
+            question.choices == QStringList{QStringLiteral("True"), QStringLiteral("False")} && rightCount == 1;
+        if (trueFalse) {
+            out += question.right.value(0) ? QStringLiteral("    T\n") : QStringLiteral("    F\n");
+        } else {
+            // One right answer among wrong ones is = and ~; otherwise weights mark the right ones.
+            const bool weighted = !(rightCount == 1 && wrongCount > 0);
+            const QString rightWeight =
+                QLatin1Char('%') + weightText(100.0 / qMax<qsizetype>(rightCount, 1)) + QLatin1Char('%');
+            for (qsizetype c = 0; c < question.choices.size(); ++c) {
+                const bool right = question.right.value(c);
+                const QString choice = escapedPart(question.choices[c]);
+                QString mark;
+                if (!weighted)
+                    mark = right ? QStringLiteral("=") : QStringLiteral("~");
+                else
+                    mark = QLatin1Char('~') + (right ? rightWeight : QStringLiteral("%-100%"));
+                if (!right && !weighted && choice.startsWith(QLatin1Char('%')))
+                    mark += QStringLiteral("%0%");
+                out += QStringLiteral("    ") + mark + choice + QLatin1Char('\n');
+            }
+        }
+        if (!question.explanation.trimmed().isEmpty())
+            out += QStringLiteral("    ####") + escapedPart(question.explanation) + QLatin1Char('\n');
+        out += QStringLiteral("}\n\n");
+    }
+    return out.toUtf8();
+}
+
+} // namespace formats

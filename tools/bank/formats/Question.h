@@ -14,13 +14,13 @@
 namespace formats {
 
 struct Question {
-    QString text;          // plain text, line breaks kept, entities decoded
-    QStringList choices;   // plain text, in the file's order
-    QList<bool> right;     // one per choice
-    QString explanation;   // the general feedback, then any feedback of single answers
-    QByteArray picture;    // the exhibit's bytes; empty when the question has none
-    QString pictureName;   // the exhibit's file name in the source (gives its extension)
-    int line = 0;          // where the question starts in its file, from 1
+    QString text;        // plain text, line breaks kept, entities decoded
+    QStringList choices; // plain text, in the file's order
+    QList<bool> right;   // one per choice
+    QString explanation; // the general feedback, then any feedback of single answers
+    QByteArray picture;  // the exhibit's bytes; empty when the question has none
+    QString pictureName; // the exhibit's file name in the source (gives its extension)
+    int line = 0;        // where the question starts in its file, from 1
 };
 
 // A question of the file that the bank cannot hold (another question type,
@@ -33,6 +33,7 @@ struct Skipped {
 struct Parsed {
     QList<Question> questions;
     QList<Skipped> skipped;
+    QList<Skipped> remarks; // about questions that are added all the same (a second picture left out, say)
 };
 
 // Every parser reads the whole content of one file. A fault of the file's

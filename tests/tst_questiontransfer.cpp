@@ -1,0 +1,234 @@
+// Questions in and out of a bank through the exchange formats: the format
+// told from the content, the add command's rows, IDs, pictures and refusals,
+// nothing added on a fault, and the round trip of the sample bank.
+#include "BankTool.h"
+#include "QuestionTransfer.h"
+
+#include "core/db/Database.h"
+#include "core/exam/ExamSession.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run add(const QString &file, const QString &bank, int exam)
+{
+    Run run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.code = banktool::addCommand(file, bank, exam, out, err);
+    return run;
+}
+
+Run exportTo(const QString &bank, int exam, const QString &format, const QString &file)
+{
+    Run run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.code = banktool::exportCommand(bank, exam, format, file, out, err);
+    return run;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray("(missing)");
+}
+
+// Rows of a table of a bank as "ID|question|answers|marks|explanation|diagram|type".
+QStringList rows(const QString &bank, const QString &table, qint64 fromId)
+{
+    QStringList result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+        db.setDatabaseName(bank);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT ID, question, answer1 || '/' || answer2 || '/' || answer3 || '/' || answer4,"
+                                      " correctanswer1 || correctanswer2 || correctanswer3 || correctanswer4,"
+                                      " explanation, ifnull(diagram1, 'NULL'), question_type FROM %1 WHERE ID >= %2"
+                                      " ORDER BY ID")
+                           .arg(table)
+                           .arg(fromId));
+            while (query.next()) {
+                QStringList fields;
+                for (int i = 0; i < 7; ++i)
+                    fields.append(query.value(i).toString());
+                result.append(fields.join(QLatin1Char('|')));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    return result;
+}
+
+} // namespace
+
+class TestQuestionTransfer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_bank;
+    QString path(const QString &name) const { return QDir(m_dir->path()).filePath(name); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QString log;
+        QTextStream out(&log);
+        QTextStream err(&log);
+        QCOMPARE(banktool::buildCommand(QStringLiteral(CORVANTIS_BANK_SOURCES), path(QStringLiteral("bank")), out, err), 0);
+        m_bank = path(QStringLiteral("bank/varnex09.mdb"));
+    }
+
+    void theFormatIsToldFromTheContent_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("format");
+        using banktool::Format;
+        QTest::newRow("Moodle XML") << QByteArray("<?xml version=\"1.0\"?>\n<quiz></quiz>") << "q.txt" << int(Format::MoodleXml);
+        QTest::newRow("GIFT") << QByteArray("::T:: What? {=yes ~no}") << "q.txt" << int(Format::Gift);
+        QTest::newRow("GIFT true/false") << QByteArray("Sky is blue {T}") << "q.txt" << int(Format::Gift);
+        QTest::newRow("Aiken") << QByteArray("What?\nA) yes\nB) no\nANSWER: A\n") << "q.txt" << int(Format::Aiken);
+        QTest::newRow("Markdown") << QByteArray("### What?\n\n- [x] yes\n- [ ] no\n") << "q.txt" << int(Format::Markdown);
+        QTest::newRow("only the extension") << QByteArray("nothing to go by") << "q.gift" << int(Format::Gift);
+        QTest::newRow("no sign at all") << QByteArray("nothing to go by") << "q.txt" << int(Format::Unknown);
+    }
+    void theFormatIsToldFromTheContent()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(int, format);
+        QCOMPARE(int(banktool::detectFormat(content, name)), format);
+    }
+
+    void addedQuestionsGetNewIdsClearSheetMarksAndTheirKey()
+    {
+        writeFile(path(QStringLiteral("quiz.txt")), "Which is a prime?\nA) 4\nB) 7\nC) 9\nANSWER: B\n\n"
+                                                    "Pick one\nA) a\nB) b\nC) c\nD) d\nE) e\nANSWER: A\n\n"
+                                                    "Which is even?\nA. 2\nB. 3\nANSWER: a\n");
+        const Run run = add(path(QStringLiteral("quiz.txt")), m_bank, 2);
+        QCOMPARE(run.code, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("quiz.txt:7: skipped: 5 choices: the bank holds four")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("added 2 questions to exam 2 (IDs 261 to 262), 1 skipped")), qPrintable(run.out));
+        QCOMPARE(rows(m_bank, QStringLiteral("exam22"), 261),
+                 QStringList({"261|Which is a prime?|4/7/9/|0100||NULL|single_answer",
+                              "262|Which is even?|2/3//|1000||NULL|single_answer"}));
+        QCOMPARE(rows(m_bank, QStringLiteral("exam2"), 261),
+                 QStringList({"261|Which is a prime?|4/7/9/|0000||NULL|single_answer",
+                              "262|Which is even?|2/3//|0000||NULL|single_answer"}));
+        QVERIFY(rows(m_bank, QStringLiteral("exam11"), 261).isEmpty());
+    }
+
+    void aPictureIsWrittenBesideTheBankUnderAFreeName()
+    {
+        writeFile(path(QStringLiteral("chart.png")), "picture bytes");
+        writeFile(path(QStringLiteral("bank/import-e3-q361.png")), "someone else's");
+        writeFile(path(QStringLiteral("q.md")), "What does the chart show? ![](chart.png)\n\n- [x] growth\n- [x] a peak\n- [ ] nothing\n");
+        const Run run = add(path(QStringLiteral("q.md")), m_bank, 3);
+        QCOMPARE(run.code, 0);
+        QCOMPARE(rows(m_bank, QStringLiteral("exam33"), 361),
+                 QStringList({"361|What does the chart show?|growth/a peak/nothing/|1100||import-e3-q361-2.png|multiple_answer"}));
+        QFile picture(path(QStringLiteral("bank/import-e3-q361-2.png")));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        QCOMPARE(picture.readAll(), QByteArray("picture bytes"));
+    }
+
+    void aFaultAddsNothingAndWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no ANSWER line") << QByteArray("Q?\nA) a\nB) b\n") << "q.txt:";
+        QTest::newRow("a missing picture") << QByteArray("## Q?\n\n![](gone.png)\n\n- [x] a\n- [ ] b\n") << "gone.png";
+        QTest::newRow("unknown format") << QByteArray("just some words") << "format";
+    }
+    void aFaultAddsNothingAndWritesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        writeFile(path(QStringLiteral("q.txt")), content);
+        const QByteArray before = digest(m_bank);
+        const QStringList files = QDir(path(QStringLiteral("bank"))).entryList(QDir::Files);
+        const Run run = add(path(QStringLiteral("q.txt")), m_bank, 1);
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(said) && run.err.contains(QStringLiteral("nothing added")), qPrintable(run.err));
+        QCOMPARE(digest(m_bank), before);
+        QCOMPARE(QDir(path(QStringLiteral("bank"))).entryList(QDir::Files), files);
+    }
+
+    void everyExamGoesOutAndComesBackTheSame_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("Moodle XML") << "moodle";
+        QTest::newRow("GIFT") << "gift";
+    }
+    void everyExamGoesOutAndComesBackTheSame()
+    {
+        QFETCH(QString, format);
+        // A second bank whose exams are empty.
+        const QString empty = path(QStringLiteral("empty/varnex09.mdb"));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("empty"))));
+        QVERIFY(QFile::copy(m_bank, empty));
+        {
+            Database db(empty);
+            for (int exam = 1; exam <= 3; ++exam)
+                QVERIFY(db.exec(QStringLiteral("DELETE FROM exam%1").arg(exam)) && db.exec(QStringLiteral("DELETE FROM exam%1%1").arg(exam)));
+        }
+        for (int exam = 1; exam <= 3; ++exam) {
+            const QString file = path(QStringLiteral("out/exam%1.%2").arg(exam).arg(format == QLatin1String("gift") ? "gift" : "xml"));
+            QVERIFY(QDir().mkpath(path(QStringLiteral("out"))));
+            const Run out = exportTo(m_bank, exam, format, file);
+            QVERIFY2(out.code == 0, qPrintable(out.err));
+            const Run in = add(file, empty, exam);
+            QVERIFY2(in.code == 0, qPrintable(in.err));
+            QVERIFY2(in.out.contains(QStringLiteral("added 60 questions")), qPrintable(in.out));
+
+            const Result<QList<formats::Question>> original = banktool::readExam(m_bank, exam);
+            const Result<QList<formats::Question>> back = banktool::readExam(empty, exam);
+            QVERIFY(original && back);
+            QCOMPARE(back->size(), original->size());
+            for (qsizetype i = 0; i < original->size(); ++i) {
+                const formats::Question &a = original->at(i);
+                const formats::Question &b = back->at(i);
+                QCOMPARE(b.text, a.text);
+                QCOMPARE(b.choices, a.choices);
+                QCOMPARE(b.right, a.right);
+                QCOMPARE(b.explanation, a.explanation);
+                QCOMPARE(b.picture, a.picture);
+            }
+            // The exam that came back runs as an exam.
+            Database db(empty);
+            ExamSession session(db, exam, QStringLiteral("Ada"), QDateTime::currentDateTime());
+            QRandomGenerator random(exam);
+            const Result<ExamSession::Start> started = session.start(random);
+            QVERIFY2(started && *started == ExamSession::Start::Started, qPrintable(started.error()));
+        }
+    }
+};
+
+QTEST_MAIN(TestQuestionTransfer)
+#include "tst_questiontransfer.moc"

@@ -1,0 +1,322 @@
+#include "QuestionTransfer.h"
+
+#include "BankTool.h"
+#include "formats/Aiken.h"
+#include "formats/Gift.h"
+#include "formats/Markdown.h"
+#include "formats/MoodleXml.h"
+
+#include "core/db/Database.h"
+#include "core/db/ExamTables.h"
+#include "core/db/SqlError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace banktool {
+namespace {
+
+constexpr int kChoices = 4; // a bank question holds four choices
+
+const char *formatName(Format format)
+{
+    switch (format) {
+    case Format::MoodleXml:
+        return "Moodle XML";
+    case Format::Gift:
+        return "GIFT";
+    case Format::Aiken:
+        return "Aiken";
+    case Format::Markdown:
+        return "Markdown";
+    case Format::Unknown:
+        break;
+    }
+    return "unknown";
+}
+
+Result<formats::Parsed> parse(Format format, const QByteArray &content, const QString &folder)
+{
+    switch (format) {
+    case Format::MoodleXml:
+        return formats::parseMoodleXml(content);
+    case Format::Gift:
+        return formats::parseGift(content, folder);
+    case Format::Aiken:
+        return formats::parseAiken(content);
+    case Format::Markdown:
+        return formats::parseMarkdown(content, folder);
+    case Format::Unknown:
+        break;
+    }
+    return Failure{QStringLiteral("the format is not one of Moodle XML, GIFT, Aiken or Markdown")};
+}
+
+// Why the bank cannot hold a question; empty when it can.
+QString refusal(const formats::Question &question)
+{
+    if (question.choices.size() < 2)
+        return QStringLiteral("%1 choice(s): a question needs at least two").arg(question.choices.size());
+    if (question.choices.size() > kChoices)
+        return QStringLiteral("%1 choices: the bank holds four").arg(question.choices.size());
+    if (!question.right.contains(true))
+        return QStringLiteral("no right answer");
+    if (question.text.isEmpty())
+        return QStringLiteral("no question text");
+    return {};
+}
+
+// A picture name beside the bank that no file has yet: import-e<exam>-q<id>.<ext>.
+QString freePictureName(const QDir &folder, int exam, qint64 id, const QString &sourceName,
+                        const QStringList &taken)
+{
+    QString extension = QFileInfo(sourceName).suffix().toLower();
+    if (!QRegularExpression(QStringLiteral("^[a-z0-9]{1,5}$")).match(extension).hasMatch())
+        extension = QStringLiteral("png");
+    QString name = QStringLiteral("import-e%1-q%2.%3").arg(exam).arg(id).arg(extension);
+    for (int n = 2; folder.exists(name) || taken.contains(name); ++n)
+        name = QStringLiteral("import-e%1-q%2-%3.%4").arg(exam).arg(id).arg(n).arg(extension);
+    return name;
+}
+
+QString singleOrMultiple(const QList<bool> &right)
+{
+    return right.count(true) == 1 ? QStringLiteral("single_answer") : QStringLiteral("multiple_answer");
+}
+
+} // namespace
+
+Format detectFormat(const QByteArray &content, const QString &fileName)
+{
+    const QByteArray head = content.left(4096).trimmed();
+    const QString text = QString::fromUtf8(content);
+    if (head.startsWith("<?xml") || head.startsWith("<quiz"))
+        return Format::MoodleXml;
+    if (QRegularExpression(QStringLiteral("^\\s*[-*+] \\[[ xX]\\] "), QRegularExpression::MultilineOption)
+            .match(text)
+            .hasMatch())
+        return Format::Markdown;
+    if (QRegularExpression(QStringLiteral("^\\s*ANSWER\\s*:\\s*[A-Za-z]\\s*$"), QRegularExpression::MultilineOption)
+            .match(text)
+            .hasMatch())
+        return Format::Aiken;
+    if (QRegularExpression(QStringLiteral("\\{[^}]*[=~]"), QRegularExpression::DotMatchesEverythingOption)
+            .match(text)
+            .hasMatch()
+        || QRegularExpression(QStringLiteral("\\{\\s*(T|F|TRUE|FALSE)\\s*[#}]")).match(text).hasMatch())
+        return Format::Gift;
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    if (extension == QLatin1String("xml"))
+        return Format::MoodleXml;
+    if (extension == QLatin1String("gift"))
+        return Format::Gift;
+    if (extension == QLatin1String("md") || extension == QLatin1String("markdown"))
+        return Format::Markdown;
+    if (extension == QLatin1String("aiken"))
+        return Format::Aiken;
+    return Format::Unknown;
+}
+
+int addCommand(const QString &file, const QString &bankPath, int exam, QTextStream &out, QTextStream &err)
+{
+    const QString shownFile = QDir::toNativeSeparators(file);
+    auto fail = [&](const QString &what) {
+        out.flush();
+        err << what << '\n' << "nothing added" << Qt::endl;
+        return 1;
+    };
+    if (!bank::isExamNumber(exam))
+        return fail(QStringLiteral("There is no exam %1: exams are 1, 2 and 3.").arg(exam));
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1 cannot be read: %2").arg(shownFile, source.errorString()));
+    const QByteArray content = source.readAll();
+    const Format format = detectFormat(content, file);
+    Result<formats::Parsed> parsed = parse(format, content, QFileInfo(file).absolutePath());
+    if (!parsed)
+        return fail(QStringLiteral("%1: %2").arg(shownFile, parsed.error()));
+    out << QStringLiteral("%1: %2").arg(shownFile, QString::fromLatin1(formatName(format))) << '\n';
+
+    QList<formats::Skipped> skipped = parsed->skipped;
+    QList<formats::Question> kept;
+    for (const formats::Question &question : std::as_const(parsed->questions)) {
+        if (const QString why = refusal(question); !why.isEmpty())
+            skipped.append({question.line, why});
+        else
+            kept.append(question);
+    }
+    std::sort(skipped.begin(), skipped.end(), [](const auto &a, const auto &b) { return a.line < b.line; });
+
+    Database db(QFileInfo(bankPath).absoluteFilePath());
+    if (const Result<void> opened = db.open(); !opened)
+        return fail(opened.error());
+    const QString sheet = bank::answerSheetTable(exam);
+    const QString key = bank::answerKeyTable(exam);
+    QSqlQuery highest(db.connection());
+    if (!highest.exec(QStringLiteral("SELECT max(m) FROM (SELECT max(ID) AS m FROM %1 UNION ALL SELECT max(ID) FROM %2)")
+                          .arg(sheet, key))
+        || !highest.next())
+        return fail(QStringLiteral("The IDs of exam %1 cannot be read: %2").arg(exam).arg(sqlErrorText(highest.lastError())));
+    const qint64 firstId = highest.value(0).toLongLong() + 1;
+    highest.finish();
+
+    // The pictures are written first and removed again when the rows cannot be.
+    const QDir folder = QFileInfo(bankPath).absoluteDir();
+    QStringList written;
+    auto removeWritten = [&] {
+        for (const QString &name : std::as_const(written))
+            QFile::remove(folder.filePath(name));
+    };
+    QList<Database::Statement> rows;
+    const QString insert = QStringLiteral("INSERT INTO %1 (ID, question, answer1, answer2, answer3, answer4, correctanswer1, "
+                                          "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, "
+                                          "question_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const formats::Question &question = kept[i];
+        const qint64 id = firstId + i;
+        QVariant diagram(QMetaType(QMetaType::QString)); // Null: no exhibit
+        if (!question.picture.isEmpty()) {
+            const QString name = freePictureName(folder, exam, id, question.pictureName, written);
+            QSaveFile picture(folder.filePath(name));
+            if (!picture.open(QIODevice::WriteOnly) || picture.write(question.picture) != question.picture.size()
+                || !picture.commit()) {
+                removeWritten();
+                return fail(QStringLiteral("The picture %1 cannot be written: %2").arg(name, picture.errorString()));
+            }
+            written.append(name);
+            diagram = name;
+        }
+        QVariantList values{id, question.text};
+        for (int k = 0; k < kChoices; ++k)
+            values.append(k < question.choices.size() ? question.choices[k] : QStringLiteral(""));
+        QVariantList keyValues = values;
+        for (int k = 0; k < kChoices; ++k) {
+            values.append(0);
+            keyValues.append(k < question.right.size() && question.right[k] ? 1 : 0);
+        }
+        for (QVariantList *row : {&values, &keyValues})
+            *row << question.explanation << diagram << singleOrMultiple(question.right);
+        rows.append({insert.arg(sheet), values});
+        rows.append({insert.arg(key), keyValues});
+    }
+    if (const Result<void> stored = db.execInTransaction(rows); !stored) {
+        removeWritten();
+        return fail(stored.error());
+    }
+    db.close();
+
+    for (const formats::Skipped &remark : std::as_const(parsed->remarks))
+        out << QStringLiteral("%1:%2: %3").arg(shownFile).arg(remark.line).arg(remark.why) << '\n';
+    for (const formats::Skipped &skip : std::as_const(skipped))
+        out << QStringLiteral("%1:%2: skipped: %3").arg(shownFile).arg(skip.line).arg(skip.why) << '\n';
+    if (kept.isEmpty())
+        out << QStringLiteral("added no questions to exam %1").arg(exam) << '\n';
+    else
+        out << QStringLiteral("added %1 questions to exam %2 (IDs %3 to %4), %5 skipped")
+                   .arg(kept.size())
+                   .arg(exam)
+                   .arg(firstId)
+                   .arg(firstId + kept.size() - 1)
+                   .arg(skipped.size())
+            << '\n';
+    const bank::CheckReport check = checkBank(bankPath);
+    for (const bank::CheckProblem &problem : check.problems)
+        out << "check: " << problem.text() << '\n';
+    if (check.ok())
+        out << QStringLiteral("check OK: %1 questions in %2 exams").arg(check.questions).arg(check.exams) << '\n';
+    out.flush();
+    return 0;
+}
+
+Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
+{
+    if (!bank::isExamNumber(exam))
+        return Failure{QStringLiteral("There is no exam %1: exams are 1, 2 and 3.").arg(exam)};
+    // Read-only: an export never changes the bank.
+    if (!QFileInfo(bankPath).isFile())
+        return Failure{QStringLiteral("The question bank %1 was not found.").arg(QDir::toNativeSeparators(bankPath))};
+    const QString connection = QStringLiteral("export-%1").arg(quintptr(&bankPath));
+    struct Closer {
+        QString name;
+        ~Closer() { QSqlDatabase::removeDatabase(name); }
+    } closer{connection};
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    db.setDatabaseName(QFileInfo(bankPath).absoluteFilePath());
+    if (!db.open())
+        return Failure{QStringLiteral("The question bank %1 cannot be opened: %2")
+                           .arg(QDir::toNativeSeparators(bankPath), sqlErrorText(db.lastError()))};
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!rows.exec(QStringLiteral("SELECT question, answer1, answer2, answer3, answer4, correctanswer1, correctanswer2, "
+                                  "correctanswer3, correctanswer4, explanation, diagram1 FROM %1 ORDER BY rowid")
+                       .arg(bank::answerKeyTable(exam))))
+        return Failure{QStringLiteral("Exam %1 cannot be read: %2").arg(exam).arg(sqlErrorText(rows.lastError()))};
+    const QDir folder = QFileInfo(bankPath).absoluteDir();
+    QList<formats::Question> questions;
+    while (rows.next()) {
+        formats::Question question;
+        question.text = rows.value(0).toString();
+        // Empty choices at the end are slots the question does not use.
+        int used = kChoices;
+        while (used > 0 && rows.value(used).toString().isEmpty() && rows.value(4 + used).toLongLong() == 0)
+            --used;
+        for (int k = 1; k <= used; ++k) {
+            question.choices.append(rows.value(k).toString());
+            question.right.append(rows.value(4 + k).toLongLong() != 0);
+        }
+        question.explanation = rows.value(9).toString();
+        if (const QString diagram = rows.value(10).toString(); !diagram.isEmpty()) {
+            QFile picture(folder.filePath(diagram));
+            if (!picture.open(QIODevice::ReadOnly))
+                return Failure{QStringLiteral("The picture %1 of exam %2 cannot be read: %3")
+                                   .arg(diagram)
+                                   .arg(exam)
+                                   .arg(picture.errorString())};
+            question.picture = picture.readAll();
+            question.pictureName = QFileInfo(diagram).fileName();
+        }
+        questions.append(question);
+    }
+    rows.finish();
+    db.close();
+    db = QSqlDatabase();
+    return questions;
+}
+
+int exportCommand(const QString &bankPath, int exam, const QString &format, const QString &outPath, QTextStream &out,
+                  QTextStream &err)
+{
+    auto fail = [&](const QString &what) {
+        out.flush();
+        err << what << Qt::endl;
+        return 1;
+    };
+    if (format != QLatin1String("moodle") && format != QLatin1String("gift"))
+        return fail(QStringLiteral("The format %1 is not known: use moodle or gift.").arg(format));
+    const Result<QList<formats::Question>> questions = readExam(bankPath, exam);
+    if (!questions)
+        return fail(questions.error());
+    QByteArray bytes;
+    if (format == QLatin1String("moodle")) {
+        bytes = formats::writeMoodleXml(*questions);
+    } else {
+        Result<QByteArray> gift = formats::writeGift(*questions, QFileInfo(outPath).absolutePath());
+        if (!gift)
+            return fail(gift.error());
+        bytes = *gift;
+    }
+    QSaveFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(outPath), file.errorString()));
+    out << QStringLiteral("wrote %1 questions of exam %2 to %3").arg(questions->size()).arg(exam).arg(QDir::toNativeSeparators(outPath))
+        << Qt::endl;
+    return 0;
+}
+
+} // namespace banktool
