@@ -64,12 +64,13 @@ QStringList rows(const QString &bank, const QString &table, qint64 fromId)
         db.setDatabaseName(bank);
         if (db.open()) {
             QSqlQuery query(db);
-            query.exec(QStringLiteral("SELECT ID, question, answer1 || '/' || answer2 || '/' || answer3 || '/' || answer4,"
-                                      " correctanswer1 || correctanswer2 || correctanswer3 || correctanswer4,"
-                                      " explanation, ifnull(diagram1, 'NULL'), question_type FROM %1 WHERE ID >= %2"
-                                      " ORDER BY ID")
-                           .arg(table)
-                           .arg(fromId));
+            query.exec(
+                QStringLiteral("SELECT ID, question, answer1 || '/' || answer2 || '/' || answer3 || '/' || answer4,"
+                               " correctanswer1 || correctanswer2 || correctanswer3 || correctanswer4,"
+                               " explanation, ifnull(diagram1, 'NULL'), question_type FROM %1 WHERE ID >= %2"
+                               " ORDER BY ID")
+                    .arg(table)
+                    .arg(fromId));
             while (query.next()) {
                 QStringList fields;
                 for (int i = 0; i < 7; ++i)
@@ -100,7 +101,8 @@ private slots:
         QString log;
         QTextStream out(&log);
         QTextStream err(&log);
-        QCOMPARE(banktool::buildCommand(QStringLiteral(CORVANTIS_BANK_SOURCES), path(QStringLiteral("bank")), out, err), 0);
+        QCOMPARE(banktool::buildCommand(QStringLiteral(CORVANTIS_BANK_SOURCES), path(QStringLiteral("bank")), out, err),
+                 0);
         m_bank = path(QStringLiteral("bank/varnex09.mdb"));
     }
 
@@ -110,11 +112,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("format");
         using banktool::Format;
-        QTest::newRow("Moodle XML") << QByteArray("<?xml version=\"1.0\"?>\n<quiz></quiz>") << "q.txt" << int(Format::MoodleXml);
+        QTest::newRow("Moodle XML") << QByteArray("<?xml version=\"1.0\"?>\n<quiz></quiz>") << "q.txt"
+                                    << int(Format::MoodleXml);
         QTest::newRow("GIFT") << QByteArray("::T:: What? {=yes ~no}") << "q.txt" << int(Format::Gift);
         QTest::newRow("GIFT true/false") << QByteArray("Sky is blue {T}") << "q.txt" << int(Format::Gift);
         QTest::newRow("Aiken") << QByteArray("What?\nA) yes\nB) no\nANSWER: A\n") << "q.txt" << int(Format::Aiken);
-        QTest::newRow("Markdown") << QByteArray("### What?\n\n- [x] yes\n- [ ] no\n") << "q.txt" << int(Format::Markdown);
+        QTest::newRow("Markdown") << QByteArray("### What?\n\n- [x] yes\n- [ ] no\n") << "q.txt"
+                                  << int(Format::Markdown);
         QTest::newRow("only the extension") << QByteArray("nothing to go by") << "q.gift" << int(Format::Gift);
         QTest::newRow("no sign at all") << QByteArray("nothing to go by") << "q.txt" << int(Format::Unknown);
     }
@@ -133,8 +137,10 @@ private slots:
                                                     "Which is even?\nA. 2\nB. 3\nANSWER: a\n");
         const Run run = add(path(QStringLiteral("quiz.txt")), m_bank, 2);
         QCOMPARE(run.code, 0);
-        QVERIFY2(run.out.contains(QStringLiteral("quiz.txt:7: skipped: 5 choices: the bank holds four")), qPrintable(run.out));
-        QVERIFY2(run.out.contains(QStringLiteral("added 2 questions to exam 2 (IDs 261 to 262), 1 skipped")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("quiz.txt:7: skipped: 5 choices: the bank holds four")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("added 2 questions to exam 2 (IDs 261 to 262), 1 skipped")),
+                 qPrintable(run.out));
         QCOMPARE(rows(m_bank, QStringLiteral("exam22"), 261),
                  QStringList({"261|Which is a prime?|4/7/9/|0100||NULL|single_answer",
                               "262|Which is even?|2/3//|1000||NULL|single_answer"}));
@@ -148,11 +154,14 @@ private slots:
     {
         writeFile(path(QStringLiteral("chart.png")), "picture bytes");
         writeFile(path(QStringLiteral("bank/import-e3-q361.png")), "someone else's");
-        writeFile(path(QStringLiteral("q.md")), "What does the chart show? ![](chart.png)\n\n- [x] growth\n- [x] a peak\n- [ ] nothing\n");
+        writeFile(path(QStringLiteral("q.md")),
+                  "What does the chart show? ![](chart.png)\n\n- [x] growth\n- [x] a peak\n- [ ] nothing\n");
         const Run run = add(path(QStringLiteral("q.md")), m_bank, 3);
         QCOMPARE(run.code, 0);
-        QCOMPARE(rows(m_bank, QStringLiteral("exam33"), 361),
-                 QStringList({"361|What does the chart show?|growth/a peak/nothing/|1100||import-e3-q361-2.png|multiple_answer"}));
+        QCOMPARE(
+            rows(m_bank, QStringLiteral("exam33"), 361),
+            QStringList(
+                {"361|What does the chart show?|growth/a peak/nothing/|1100||import-e3-q361-2.png|multiple_answer"}));
         QFile picture(path(QStringLiteral("bank/import-e3-q361-2.png")));
         QVERIFY(picture.open(QIODevice::ReadOnly));
         QCOMPARE(picture.readAll(), QByteArray("picture bytes"));
@@ -180,6 +189,40 @@ private slots:
         QCOMPARE(QDir(path(QStringLiteral("bank"))).entryList(QDir::Files), files);
     }
 
+    // The examples of examples/, each written as its format's own programs write it.
+    void theExampleFilesAddWithTheirMarksAndTheExamRuns_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("marks"); // the key's marks of the questions added, in order
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("Moodle XML") << "course-quiz.xml" << QStringList({"1000", "1010", "1000", "1000"}) << 1;
+        QTest::newRow("GIFT") << "questions.gift" << QStringList({"1000", "1100", "1000", "1000", "1000", "1000"}) << 1;
+        QTest::newRow("Aiken") << "questions-aiken.txt" << QStringList({"1000", "0010"}) << 0;
+        QTest::newRow("Markdown") << "checklist.md" << QStringList({"1000", "1010", "0100"}) << 1;
+    }
+    void theExampleFilesAddWithTheirMarksAndTheExamRuns()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, marks);
+        QFETCH(int, pictures);
+        const Run run = add(QDir(QStringLiteral(CORVANTIS_EXAMPLES)).filePath(file), m_bank, 3);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QStringList added;
+        int shown = 0;
+        for (const QString &row : rows(m_bank, QStringLiteral("exam33"), 361)) {
+            added.append(row.section(QLatin1Char('|'), 3, 3));
+            shown += row.section(QLatin1Char('|'), 5, 5) != QLatin1String("NULL");
+        }
+        QCOMPARE(added, marks);
+        QCOMPARE(shown, pictures);
+
+        Database db(m_bank);
+        ExamSession session(db, 3, QStringLiteral("Ada"), QDateTime::currentDateTime());
+        QRandomGenerator random(7);
+        const Result<ExamSession::Start> started = session.start(random);
+        QVERIFY2(started && *started == ExamSession::Start::Started, qPrintable(started.error()));
+    }
+
     void everyExamGoesOutAndComesBackTheSame_data()
     {
         QTest::addColumn<QString>("format");
@@ -196,10 +239,12 @@ private slots:
         {
             Database db(empty);
             for (int exam = 1; exam <= 3; ++exam)
-                QVERIFY(db.exec(QStringLiteral("DELETE FROM exam%1").arg(exam)) && db.exec(QStringLiteral("DELETE FROM exam%1%1").arg(exam)));
+                QVERIFY(db.exec(QStringLiteral("DELETE FROM exam%1").arg(exam))
+                        && db.exec(QStringLiteral("DELETE FROM exam%1%1").arg(exam)));
         }
         for (int exam = 1; exam <= 3; ++exam) {
-            const QString file = path(QStringLiteral("out/exam%1.%2").arg(exam).arg(format == QLatin1String("gift") ? "gift" : "xml"));
+            const QString file =
+                path(QStringLiteral("out/exam%1.%2").arg(exam).arg(format == QLatin1String("gift") ? "gift" : "xml"));
             QVERIFY(QDir().mkpath(path(QStringLiteral("out"))));
             const Run out = exportTo(m_bank, exam, format, file);
             QVERIFY2(out.code == 0, qPrintable(out.err));

@@ -72,8 +72,7 @@ QString refusal(const formats::Question &question)
 }
 
 // A picture name beside the bank that no file has yet: import-e<exam>-q<id>.<ext>.
-QString freePictureName(const QDir &folder, int exam, qint64 id, const QString &sourceName,
-                        const QStringList &taken)
+QString freePictureName(const QDir &folder, int exam, qint64 id, const QString &sourceName, const QStringList &taken)
 {
     QString extension = QFileInfo(sourceName).suffix().toLower();
     if (!QRegularExpression(QStringLiteral("^[a-z0-9]{1,5}$")).match(extension).hasMatch())
@@ -158,10 +157,12 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
     const QString sheet = bank::answerSheetTable(exam);
     const QString key = bank::answerKeyTable(exam);
     QSqlQuery highest(db.connection());
-    if (!highest.exec(QStringLiteral("SELECT max(m) FROM (SELECT max(ID) AS m FROM %1 UNION ALL SELECT max(ID) FROM %2)")
-                          .arg(sheet, key))
+    if (!highest.exec(
+            QStringLiteral("SELECT max(m) FROM (SELECT max(ID) AS m FROM %1 UNION ALL SELECT max(ID) FROM %2)")
+                .arg(sheet, key))
         || !highest.next())
-        return fail(QStringLiteral("The IDs of exam %1 cannot be read: %2").arg(exam).arg(sqlErrorText(highest.lastError())));
+        return fail(
+            QStringLiteral("The IDs of exam %1 cannot be read: %2").arg(exam).arg(sqlErrorText(highest.lastError())));
     const qint64 firstId = highest.value(0).toLongLong() + 1;
     highest.finish();
 
@@ -173,9 +174,10 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
             QFile::remove(folder.filePath(name));
     };
     QList<Database::Statement> rows;
-    const QString insert = QStringLiteral("INSERT INTO %1 (ID, question, answer1, answer2, answer3, answer4, correctanswer1, "
-                                          "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, "
-                                          "question_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (ID, question, answer1, answer2, answer3, answer4, correctanswer1, "
+                       "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, "
+                       "question_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const formats::Question &question = kept[i];
         const qint64 id = firstId + i;
@@ -253,9 +255,10 @@ Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
                            .arg(QDir::toNativeSeparators(bankPath), sqlErrorText(db.lastError()))};
     QSqlQuery rows(db);
     rows.setForwardOnly(true);
-    if (!rows.exec(QStringLiteral("SELECT question, answer1, answer2, answer3, answer4, correctanswer1, correctanswer2, "
-                                  "correctanswer3, correctanswer4, explanation, diagram1 FROM %1 ORDER BY rowid")
-                       .arg(bank::answerKeyTable(exam))))
+    if (!rows.exec(
+            QStringLiteral("SELECT question, answer1, answer2, answer3, answer4, correctanswer1, correctanswer2, "
+                           "correctanswer3, correctanswer4, explanation, diagram1 FROM %1 ORDER BY rowid")
+                .arg(bank::answerKeyTable(exam))))
         return Failure{QStringLiteral("Exam %1 cannot be read: %2").arg(exam).arg(sqlErrorText(rows.lastError()))};
     const QDir folder = QFileInfo(bankPath).absoluteDir();
     QList<formats::Question> questions;
@@ -313,8 +316,12 @@ int exportCommand(const QString &bankPath, int exam, const QString &format, cons
     }
     QSaveFile file(outPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(outPath), file.errorString()));
-    out << QStringLiteral("wrote %1 questions of exam %2 to %3").arg(questions->size()).arg(exam).arg(QDir::toNativeSeparators(outPath))
+        return fail(
+            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(outPath), file.errorString()));
+    out << QStringLiteral("wrote %1 questions of exam %2 to %3")
+               .arg(questions->size())
+               .arg(exam)
+               .arg(QDir::toNativeSeparators(outPath))
         << Qt::endl;
     return 0;
 }
