@@ -74,6 +74,25 @@ private slots:
         m_program.reset();
     }
 
+    // Markup in a bank's text or in the typed name is shown as written, never
+    // interpreted: an image tag naming a device would otherwise be read.
+    void markupFromTheBankOrTheNameIsShownAsWritten()
+    {
+        addExam(m_program->bank, 1);
+        const QString testName = QStringLiteral("<img src=\"/dev/zero\"><b>Bold</b> test");
+        m_program->bank.exec(QStringLiteral("UPDATE [Test Information] SET test_name = ?"), {testName});
+        const QString name = QStringLiteral("<b>Ada</b> &amp; <i>Bo</i>");
+        m_program->startExam(1, name);
+        auto *product = m_program->control<QLabel>(WindowId::TestInformation, QStringLiteral("lblProductName"));
+        QCOMPARE(product->textFormat(), Qt::PlainText);
+        QCOMPARE(product->text(), testName);
+
+        m_program->click(WindowId::Exam, QStringLiteral("cmdEndExam"));
+        auto *candidate = m_program->control<QLabel>(WindowId::ScoreSheet, QStringLiteral("lblCandName"));
+        QCOMPARE(candidate->textFormat(), Qt::PlainText);
+        QCOMPARE(candidate->text(), name);
+    }
+
     void aWholeExamFromTheMenuToTheScoreSheet()
     {
         addExam(m_program->bank, 2);

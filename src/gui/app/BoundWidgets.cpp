@@ -29,6 +29,9 @@ BoundWidgets::BoundWidgets(DataSource &source, QObject *parent)
 void BoundWidgets::bind(QWidget *widget, const QString &fieldName)
 {
     m_bindings.append({widget, fieldName});
+    // A bank's text is shown as it is written: markup in it is never interpreted.
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setTextFormat(Qt::PlainText);
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         connect(button, &QAbstractButton::toggled, this, [this, button, fieldName](bool checked) {
             if (m_showing)

@@ -33,12 +33,14 @@ QString titleOrApplication(const QString &title)
 void QtPrompts::message(QWidget *parent, const QString &text, Icon icon, const QString &title)
 {
     QMessageBox box(toQt(icon), titleOrApplication(title), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // file names and bank texts in a message are shown as written
     box.exec();
 }
 
 Prompts::Answer QtPrompts::askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title)
 {
     QMessageBox box(toQt(icon), titleOrApplication(title), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

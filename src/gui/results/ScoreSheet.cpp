@@ -28,6 +28,7 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText); // the candidate's name is shown as typed
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMargin(3);
     appstyle::setColour(label, QPalette::Window, appstyle::kLightGrey);
