@@ -543,6 +543,17 @@ void TstBankTool::checkFindsProblems_data()
                                      << QByteArray("\x89PNG\r\n\x1a\n but then nothing")
                                      << QStringList{QStringLiteral(
                                             "exam 2, ID 201: exhibit \"e2-console.png\" cannot be read as an image")};
+    QTest::newRow("picture named by an absolute path")
+        << QStringList{QStringLiteral("UPDATE exam11 SET diagram1 = '/etc/hostname' WHERE ID = 102")} << QString()
+        << QByteArray()
+        << QStringList{
+               QStringLiteral("exam 1, ID 102: exhibit refused: The exhibit picture \"/etc/hostname\" is named by "
+                              "an absolute path")};
+    QTest::newRow("picture outside the folder")
+        << QStringList{QStringLiteral("UPDATE exam11 SET diagram1 = '../out/e1-topology.png' WHERE ID = 102")}
+        << QString() << QByteArray()
+        << QStringList{QStringLiteral("exam 1, ID 102: exhibit refused: The exhibit picture \"../out/e1-topology.png\" "
+                                      "lies outside the folder")};
     QTest::newRow("question count") << QStringList{QStringLiteral("DELETE FROM exam3 WHERE ID = 302"),
                                                    QStringLiteral("DELETE FROM exam33 WHERE ID = 302")}
                                     << QString() << QByteArray()

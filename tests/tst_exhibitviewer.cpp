@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace {
@@ -305,6 +307,66 @@ private slots:
         QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
         QVERIFY(!m_program->isVisible(WindowId::Exam));
         QCOMPARE(seen(5, 5), QColor(Qt::red));
+    }
+
+    // Pictures are read from the bank's folder only, and only from regular
+    // files: a pipe or device named like a picture is never opened.
+    void aNameOutsideTheFolderOrNotAFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("absolute") << "absolute"
+                                  << "absolute path";
+        QTest::newRow("parent folder") << "parent"
+                                       << "outside the folder";
+        QTest::newRow("a link out") << "link"
+                                    << "outside the folder";
+        QTest::newRow("a pipe") << "fifo"
+                                << "not a file";
+        QTest::newRow("a folder") << "folder"
+                                  << "not a file";
+    }
+    void aNameOutsideTheFolderOrNotAFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir elsewhere;
+        const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("outside.png"));
+        QVERIFY(filled(Qt::red).save(outside, "PNG"));
+        QString name;
+        if (kind == QLatin1String("absolute")) {
+            name = outside;
+        } else if (kind == QLatin1String("parent")) {
+            QVERIFY(filled(Qt::red).save(QStringLiteral("../outside.png"), "PNG"));
+            name = QStringLiteral("pics/../../outside.png");
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(outside, QStringLiteral("linked.png")));
+            name = QStringLiteral("linked.png");
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo("pipe.png", 0600), 0);
+            name = QStringLiteral("pipe.png");
+        } else {
+            QVERIFY(QDir().mkdir(QStringLiteral("folder.png")));
+            name = QStringLiteral("folder.png");
+        }
+        startExam(1, [&](int) { return name; });
+        openFromExam();
+        const QString text = m_program->fakes.prompts.shown().last().text;
+        QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(name)) && text.contains(reason), qPrintable(text));
+        QVERIFY(!m_program->window(WindowId::ExhibitViewer));
+        QVERIFY(m_program->isVisible(WindowId::Exam));
+        QFile::remove(QStringLiteral("../outside.png"));
+    }
+
+    // Banks made on Windows name pictures in subfolders with "\".
+    void aBackslashSeparatesFolders()
+    {
+        QVERIFY(QDir().mkdir(QStringLiteral("pics")));
+        QVERIFY(filled(Qt::blue).save(QStringLiteral("pics/e1.png"), "PNG"));
+        startExam(1, [](int) { return QStringLiteral("pics\\e1.png"); });
+        openFromExam();
+        QVERIFY(m_program->isVisible(WindowId::ExhibitViewer));
+        QCOMPARE(seen(5, 5), QColor(Qt::blue));
     }
 
     // The viewer is closed at each Return, by the button or the frame, and

@@ -3,6 +3,7 @@
 #include "core/db/BankSchema.h"
 #include "core/db/ExamTables.h"
 #include "core/db/SqlError.h"
+#include "core/exam/QuestionRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,14 +220,15 @@ void Checker::checkExhibit(int exam, qint64 id, const QString &file)
 {
     auto known = m_imageProblems.constFind(file);
     if (known == m_imageProblems.constEnd()) {
-        const QString path = m_folder.filePath(file);
+        const QString normal = QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const Result<QString> inside = questions::exhibitPathIn(m_folder.path(), file);
         QString trouble;
-        if (!QFileInfo(path).isFile()) {
+        if (!QDir::isAbsolutePath(normal) && !QFileInfo::exists(m_folder.filePath(normal)))
             trouble = QStringLiteral("exhibit \"%1\" not found").arg(file);
-        } else {
-            if (const Result<void> read = m_readPicture(path); !read)
-                trouble = QStringLiteral("exhibit \"%1\" cannot be read as an image: %2").arg(file, read.error());
-        }
+        else if (!inside)
+            trouble = QStringLiteral("exhibit refused: %1").arg(inside.error());
+        else if (const Result<void> read = m_readPicture(*inside); !read)
+            trouble = QStringLiteral("exhibit \"%1\" cannot be read as an image: %2").arg(file, read.error());
         known = m_imageProblems.insert(file, trouble);
     }
     if (!known->isEmpty())

@@ -1,5 +1,6 @@
 #include "gui/exam/ExhibitViewer.h"
 
+#include "core/exam/QuestionRules.h"
 #include "gui/app/AppStyle.h"
 #include "gui/app/ExamFlow.h"
 #include "gui/platform/Platform.h"
@@ -36,16 +37,13 @@ QSize largestVisibleSize()
 ReadPicture readPicture(const QString &name)
 {
     const QString quoted = QStringLiteral("\"%1\"").arg(name);
-    const QFileInfo info(name);
-    if (!info.exists())
-        return {{},
-                QStringLiteral("The exhibit picture %1 was not found in the folder %2.")
-                    .arg(quoted, QDir::toNativeSeparators(QDir::currentPath()))};
-    if (info.isFile() && info.size() == 0)
+    const Result<QString> path = questions::exhibitPathIn(QDir::currentPath(), name);
+    if (!path)
+        return {{}, path.error()};
+    if (QFileInfo(*path).size() == 0)
         return {{}, QStringLiteral("The exhibit picture %1 is empty.").arg(quoted)};
 
-    // A name that starts with a colon would otherwise be taken for a built-in resource.
-    QImageReader reader(name.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + name : name);
+    QImageReader reader(*path);       // a full path: never taken for a built-in resource
     const QSize size = reader.size(); // from the header, before any pixel is decoded
     if (size.isValid()) {
         const QRect visible(QPoint(0, 0), size.boundedTo(largestVisibleSize()));
