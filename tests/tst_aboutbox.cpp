@@ -209,6 +209,30 @@ private slots:
         QCOMPARE(keyVal, tool.fileName());
         QVERIFY(!secondFound);
     }
+
+    // A relative PATH entry (".", "bin") never finds a program of the current
+    // folder, where a shared bank and whatever came with it lie.
+    void systemRegistryIgnoresRelativePathEntries()
+    {
+        QTemporaryDir folder;
+        const QString savedFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QVERIFY(QDir().mkdir(QStringLiteral("bin")));
+        for (const QString &name : {QStringLiteral("kinfocenter"), QStringLiteral("bin/kinfocenter")}) {
+            QFile tool(name);
+            QVERIFY(tool.open(QIODevice::WriteOnly));
+            tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", ".:bin:");
+        SystemRegistry registry;
+        QString keyVal;
+        const bool found = sysinfo::getKeyValue(registry, Registry::kLocalMachine, QString::fromLatin1(kToolKey),
+                                                QStringLiteral("PATH"), keyVal);
+        qputenv("PATH", savedPath);
+        QDir::setCurrent(savedFolder);
+        QVERIFY2(!found, qPrintable(keyVal));
+    }
 #endif
 
     // --- the dialog ---

@@ -23,13 +23,15 @@ Result<QString> exhibitPathIn(const QString &folder, const QString &name)
 
     const QFileInfo info(QDir(folder).filePath(relative));
     if (!info.exists())
-        return Failure{QStringLiteral("The exhibit picture %1 was not found in the folder %2.").arg(quoted, shownFolder)};
+        return Failure{
+            QStringLiteral("The exhibit picture %1 was not found in the folder %2.").arg(quoted, shownFolder)};
     const QString base = QDir(folder).canonicalPath();
     if (!info.canonicalFilePath().startsWith(base + QLatin1Char('/')))
         return outside;
     if (!info.isFile())
-        return Failure{QStringLiteral("The exhibit picture %1 in the folder %2 is not a file that can be read as a picture.")
-                           .arg(quoted, shownFolder)};
+        return Failure{
+            QStringLiteral("The exhibit picture %1 in the folder %2 is not a file that can be read as a picture.")
+                .arg(quoted, shownFolder)};
     return info.absoluteFilePath();
 }
 

@@ -1,5 +1,6 @@
 #include "core/platform/SystemRegistry.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -15,11 +16,26 @@ const char *const kTools[] = {
     "mate-system-monitor", "xfce4-taskmanager", "lshw-gtk",
 };
 
+// The absolute folders of PATH: a relative entry such as "." would find a
+// program of the current folder (a bank's folder) by the tool's name.
+QStringList absolutePathFolders()
+{
+    QStringList folders;
+    for (const QString &folder : qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(folder))
+            folders.append(folder);
+    }
+    return folders;
+}
+
 // The command line of the first tool installed, or nothing.
 QByteArray toolCommand()
 {
+    const QStringList folders = absolutePathFolders();
+    if (folders.isEmpty())
+        return {};
     for (const char *tool : kTools) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(tool), folders);
         if (path.isEmpty())
             continue;
         const QString quoted = path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
