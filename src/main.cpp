@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/platform/SystemRegistry.h"
 #include "gui/app/Application.h"
+#include "gui/platform/EndSignals.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
 #include "gui/platform/ProgramEnd.h"
@@ -89,6 +90,8 @@ int main(int argc, char *argv[])
 
     Application corvantis(platform, QDir(bank.folder).filePath(QString::fromLatin1(bank::kDatabaseFileName)));
     corvantis.start();
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::endRequested, [&corvantis] { corvantis.endInOrder(); });
     if (!bank.problem.isEmpty())
         platform.prompts.message(nullptr, bank.problem, Prompts::Icon::Warning);
     return QApplication::exec();

@@ -1,6 +1,7 @@
 // The road of a timed exam, driven through the widgets as a candidate would:
 // the Exam menu, the name prompt, the test information, the start notice, the
 // exam window's questions, answers and moves, and End Exam.
+#include "gui/platform/EndSignals.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
@@ -11,8 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+
+#include <csignal>
 
 namespace {
 
@@ -91,6 +95,27 @@ private slots:
         auto *candidate = m_program->control<QLabel>(WindowId::ScoreSheet, QStringLiteral("lblCandName"));
         QCOMPARE(candidate->textFormat(), Qt::PlainText);
         QCOMPARE(candidate->text(), name);
+    }
+
+    // A logout or shutdown mid-question keeps the marks on screen, and the
+    // program ends in order; SIGTERM, SIGHUP and SIGINT all ask for it.
+    void anEndAskedByTheSystemKeepsTheMarksOnScreen()
+    {
+        addExam(m_program->bank, 1);
+        m_program->startExam(1);
+        const int id = currentId();
+        tickChoice(1);
+        QCOMPARE(m_program->bank.marks(1, id), QStringLiteral("0000")); // not yet written
+        m_program->app.endInOrder();
+        QCOMPARE(m_program->bank.marks(1, id), QStringLiteral("1000"));
+        QCOMPARE(m_program->fakes.programEnd.calls, 1);
+
+        EndSignals endSignals;
+        QSignalSpy asked(&endSignals, &EndSignals::endRequested);
+        for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+            QVERIFY(::raise(number) == 0);
+            QTRY_COMPARE(asked.count(), number == SIGTERM ? 1 : number == SIGHUP ? 2 : 3);
+        }
     }
 
     void aWholeExamFromTheMenuToTheScoreSheet()

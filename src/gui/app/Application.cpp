@@ -1,6 +1,8 @@
 #include "gui/app/Application.h"
 
 #include "core/db/BankSchema.h"
+#include "core/db/DataSource.h"
+#include "core/exam/ExamSession.h"
 #include "gui/app/AccessBankOffer.h"
 #include "gui/app/MainWindow.h"
 #include "gui/exam/StartNotice.h"
@@ -8,6 +10,7 @@
 #include "gui/info/AboutBox.h"
 #include "gui/info/HelpPage.h"
 #include "gui/platform/Platform.h"
+#include "gui/platform/ProgramEnd.h"
 #include "gui/review/ReviewWindow.h"
 
 Application::Application(Platform &platform, const QString &bankPath)
@@ -29,6 +32,13 @@ Application::~Application()
 void Application::start()
 {
     m_windows.show(WindowId::Main);
+}
+
+void Application::endInOrder()
+{
+    if (ExamSession *session = m_flow.session(); session && !session->isFinished())
+        (void)session->questions().submit(); // a mark that cannot be written is reported by its window
+    m_platform.programEnd.endNow();          // the windows, the session and then the bank close as the program ends
 }
 
 void Application::registerWindows()

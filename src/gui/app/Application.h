@@ -19,6 +19,10 @@ public:
     // Shows the main window; the program then runs on window events.
     void start();
 
+    // Ends the program in order when the system asks (a logout, a shutdown):
+    // the marks of the question on screen are written, the bank is closed.
+    void endInOrder();
+
     Database &database() { return m_database; }
     WindowDirectory &windows() { return m_windows; }
     ExamFlow &flow() { return m_flow; }
