@@ -123,6 +123,43 @@ private slots:
         QCOMPARE(rows(db, statements::wrongAnswerReviewQuery(1), {"ID"}), wrong ? QStringList{"11"} : QStringList{});
     }
 
+    // A Null mark counts as not marked on both sides, so it is never silently right.
+    void aNullMarkIsNoMark_data()
+    {
+        QTest::addColumn<QString>("sheetMark");
+        QTest::addColumn<QString>("keyMark");
+        QTest::addColumn<bool>("wrong");
+        QTest::newRow("Null key, marked") << "1"
+                                          << "NULL" << true;
+        QTest::newRow("key, Null sheet") << "NULL"
+                                         << "1" << true;
+        QTest::newRow("both Null") << "NULL"
+                                   << "NULL" << false;
+        QTest::newRow("Null key, unmarked") << "0"
+                                            << "NULL" << false;
+    }
+    void aNullMarkIsNoMark()
+    {
+        QFETCH(QString, sheetMark);
+        QFETCH(QString, keyMark);
+        QFETCH(bool, wrong);
+        BankFixture bank;
+        bank.addQuestion(1, {11, {}, {1}, {1}});
+        // Tables as a converted bank may have them: without NOT NULL.
+        for (const char *table : {"exam1", "exam11"}) {
+            bank.exec(QStringLiteral("CREATE TABLE loose AS SELECT * FROM %1").arg(QLatin1String(table)));
+            bank.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+            bank.exec(QStringLiteral("ALTER TABLE loose RENAME TO %1").arg(QLatin1String(table)));
+        }
+        bank.exec(QStringLiteral("UPDATE exam1 SET correctanswer2 = %1").arg(sheetMark));
+        bank.exec(QStringLiteral("UPDATE exam11 SET correctanswer2 = %1").arg(keyMark));
+        bank.exec(QStringLiteral("INSERT INTO tblRandom VALUES (1, 11)"));
+        Database db;
+        QVERIFY(db.open());
+        QCOMPARE(rows(db, statements::wrongAnswersQuery(1), {"ID"}), wrong ? QStringList{"11"} : QStringList{});
+        QCOMPARE(rows(db, statements::wrongAnswerReviewQuery(1), {"ID"}), wrong ? QStringList{"11"} : QStringList{});
+    }
+
     void wrongAnswerReviewShowsKeyAndCandidateMarksApart()
     {
         BankFixture bank;

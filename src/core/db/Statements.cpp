@@ -12,17 +12,18 @@ const char kQuestionFields[] = "question, answer1, answer2, answer3, answer4, "
                                "correctanswer1, correctanswer2, correctanswer3, correctanswer4, "
                                "explanation, diagram1, question_type";
 
-// A row differs from its key when any of its four marks does. Only the
+// A row differs from its key when any of its four marks does; a Null mark
+// (a converted bank may hold one) counts as not marked on either side. Only the
 // questions drawn for the exam count: a question never put to the candidate
 // keeps its marks clear and would otherwise count as answered wrongly.
 QString wrongAnswersFromClause(const QString &sheet, const QString &key)
 {
     return QStringLiteral(" FROM %1 INNER JOIN %2 ON %1.ID = %2.ID"
                           " INNER JOIN tblRandom ON tblRandom.ID = %1.ID"
-                          " WHERE ( %1.correctanswer1 <> %2.correctanswer1"
-                          " OR %1.correctanswer2 <> %2.correctanswer2"
-                          " OR %1.correctanswer3 <> %2.correctanswer3"
-                          " OR %1.correctanswer4 <> %2.correctanswer4)"
+                          " WHERE ( ifnull(%1.correctanswer1, 0) <> ifnull(%2.correctanswer1, 0)"
+                          " OR ifnull(%1.correctanswer2, 0) <> ifnull(%2.correctanswer2, 0)"
+                          " OR ifnull(%1.correctanswer3, 0) <> ifnull(%2.correctanswer3, 0)"
+                          " OR ifnull(%1.correctanswer4, 0) <> ifnull(%2.correctanswer4, 0))"
                           " ORDER BY tblRandom.sl_no, tblRandom.rowid")
         .arg(sheet, key);
 }
