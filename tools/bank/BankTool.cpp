@@ -190,13 +190,18 @@ int importCommand(const QString &accessFile, const QString &bankFile, QTextStrea
     for (const QString &problem : report->problems)
         out << "problem: " << problem << '\n';
     out << QStringLiteral("wrote %1").arg(QDir::toNativeSeparators(bankFile)) << '\n';
+    printCheck(bankFile, out);
+    return 0;
+}
+
+void printCheck(const QString &bankFile, QTextStream &out)
+{
     const bank::CheckReport check = checkBank(bankFile);
     for (const bank::CheckProblem &problem : check.problems)
         out << "check: " << problem.text() << '\n';
     if (check.ok())
         out << QStringLiteral("check OK: %1 questions in %2 exams").arg(check.questions).arg(check.exams) << '\n';
     out.flush();
-    return 0;
 }
 
 namespace {

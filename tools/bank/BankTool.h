@@ -31,6 +31,10 @@ int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err);
 // is written), else 0: a bank with check problems is kept for mending.
 int importCommand(const QString &accessFile, const QString &bankFile, QTextStream &out, QTextStream &err);
 
+// Prints the bank check of a bank file just written: "check: " and each
+// problem, or "check OK: ..." when there is none.
+void printCheck(const QString &bankFile, QTextStream &out);
+
 // Picks the command named by the first argument (the program name left off).
 // Wrong arguments print the usage text and give 2.
 int runTool(const QStringList &arguments, QTextStream &out, QTextStream &err);

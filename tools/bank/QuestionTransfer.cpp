@@ -226,12 +226,7 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
                    .arg(firstId + kept.size() - 1)
                    .arg(skipped.size())
             << '\n';
-    const bank::CheckReport check = checkBank(bankPath);
-    for (const bank::CheckProblem &problem : check.problems)
-        out << "check: " << problem.text() << '\n';
-    if (check.ok())
-        out << QStringLiteral("check OK: %1 questions in %2 exams").arg(check.questions).arg(check.exams) << '\n';
-    out.flush();
+    printCheck(bankPath, out);
     return 0;
 }
 

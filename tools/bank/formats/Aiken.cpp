@@ -1,30 +1,11 @@
 #include "formats/Aiken.h"
+#include "formats/Lines.h"
 
 #include <QRegularExpression>
 
 namespace formats {
 
 namespace {
-
-Failure fault(int line, const QString &what)
-{
-    return Failure{QStringLiteral("%1: %2").arg(line).arg(what)};
-}
-
-// The file's lines without their ends, a UTF-8 byte order mark and Windows
-// carriage returns removed.
-QStringList linesOf(const QByteArray &content)
-{
-    QByteArray bytes = content;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    return lines;
-}
 
 QString withoutTrailingSpace(const QString &text)
 {
@@ -71,12 +52,12 @@ Result<Parsed> parseAiken(const QByteArray &content)
         const QRegularExpressionMatch answer = answerPattern.match(trimmed);
         if (answer.hasMatch()) {
             if (!pending.started())
-                return fault(number, QStringLiteral("an ANSWER line without a question"));
+                return faultAt(number, QStringLiteral("an ANSWER line without a question"));
             const QString letter = answer.captured(1).trimmed().toUpper();
             const qsizetype index = letter.size() == 1 ? pending.letters.indexOf(letter.at(0)) : -1;
             if (index < 0) {
-                return fault(number, QStringLiteral("ANSWER \"%1\" names none of the question's choices")
-                                         .arg(answer.captured(1).trimmed()));
+                return faultAt(number, QStringLiteral("ANSWER \"%1\" names none of the question's choices")
+                                           .arg(answer.captured(1).trimmed()));
             }
             Question question;
             question.line = pending.line;
@@ -92,10 +73,10 @@ Result<Parsed> parseAiken(const QByteArray &content)
         const QRegularExpressionMatch choice = choicePattern.match(trimmed);
         if (choice.hasMatch()) {
             if (!pending.started())
-                return fault(number, QStringLiteral("a choice without a question"));
+                return faultAt(number, QStringLiteral("a choice without a question"));
             const QChar letter = choice.captured(1).at(0);
             if (pending.letters.contains(letter))
-                return fault(number, QStringLiteral("the question has two choices %1").arg(letter));
+                return faultAt(number, QStringLiteral("the question has two choices %1").arg(letter));
             pending.letters.append(letter);
             pending.choices.append(choice.captured(2).trimmed());
             continue;
@@ -104,7 +85,7 @@ Result<Parsed> parseAiken(const QByteArray &content)
         // Text after the choices would start the next question, but this
         // one has not been answered yet.
         if (!pending.choices.isEmpty())
-            return fault(pending.line, noAnswer);
+            return faultAt(pending.line, noAnswer);
         if (!pending.started())
             pending.line = number;
         else if (pending.blankAfterText)
@@ -114,7 +95,7 @@ Result<Parsed> parseAiken(const QByteArray &content)
     }
 
     if (pending.started())
-        return fault(pending.line, noAnswer);
+        return faultAt(pending.line, noAnswer);
     return parsed;
 }
 

@@ -1,4 +1,5 @@
 #include "formats/Gift.h"
+#include "formats/Lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,11 +32,6 @@ using Chars = QList<Ch>;
 enum class TextFormat { Moodle, Plain, Markdown, Html };
 
 const QString kOnlyChoices = QStringLiteral("only multiple-choice and true/false questions can be added");
-
-Failure fault(int line, const QString &what)
-{
-    return Failure{QStringLiteral("%1: %2").arg(line).arg(what)};
-}
 
 bool isSyntax(const Chars &chars, qsizetype i, QChar c)
 {
@@ -283,7 +279,7 @@ Result<bool> takePicture(Question &question, const QString &folder, int line)
         return false;
     const QString name = match.captured(1).trimmed();
     if (name.isEmpty())
-        return fault(line, QStringLiteral("a picture with no file name"));
+        return faultAt(line, QStringLiteral("a picture with no file name"));
     QFile file(QDir(folder).filePath(name));
     if (!file.exists()) {
         const QString decoded = QUrl::fromPercentEncoding(name.toUtf8());
@@ -291,7 +287,7 @@ Result<bool> takePicture(Question &question, const QString &folder, int line)
             file.setFileName(QDir(folder).filePath(decoded));
     }
     if (!file.open(QIODevice::ReadOnly))
-        return fault(line, QStringLiteral("the picture %1 cannot be read: %2").arg(name, file.errorString()));
+        return faultAt(line, QStringLiteral("the picture %1 cannot be read: %2").arg(name, file.errorString()));
     question.picture = file.readAll();
     question.pictureName = QFileInfo(file.fileName()).fileName();
     // A picture on a line of its own takes its line with it.
@@ -354,8 +350,8 @@ Result<Answers> multipleChoice(const Chars &chars, qsizetype from, qsizetype to,
     while (start < to && !isMark(start))
         ++start;
     if (!isBlank(chars, from, start))
-        return fault(chars[skipBlank(chars, from, start)].line,
-                     QStringLiteral("text before the first answer; an answer starts with = or ~"));
+        return faultAt(chars[skipBlank(chars, from, start)].line,
+                       QStringLiteral("text before the first answer; an answer starts with = or ~"));
     Answers answers;
     while (start < to) {
         qsizetype end = start + 1;
@@ -371,7 +367,7 @@ Result<Answers> multipleChoice(const Chars &chars, qsizetype from, qsizetype to,
                 bool ok = false;
                 const double weight = weightText.toDouble(&ok);
                 if (!ok)
-                    return fault(line, QStringLiteral("the weight %%1% is not a number").arg(weightText));
+                    return faultAt(line, QStringLiteral("the weight %%1% is not a number").arg(weightText));
                 right = weight > 0;
                 textFrom = close + 1;
             }
@@ -379,7 +375,7 @@ Result<Answers> multipleChoice(const Chars &chars, qsizetype from, qsizetype to,
         const qsizetype hash = findSyntax(chars, QLatin1Char('#'), textFrom, end);
         const QString text = plainText(chars, textFrom, hash < 0 ? end : hash, format);
         if (text.isEmpty())
-            return fault(line, QStringLiteral("an answer with no text"));
+            return faultAt(line, QStringLiteral("an answer with no text"));
         answers.choices << text;
         answers.right << right;
         answers.feedback << (hash < 0 ? QString() : plainText(chars, hash + 1, end, format));
@@ -414,14 +410,14 @@ Result<bool> readQuestion(Reading &reading, const QList<QPair<int, QString>> &li
     if (findSyntax(chars, QStringLiteral("::"), from, from + 2) == from) {
         const qsizetype close = findSyntax(chars, QStringLiteral("::"), from + 2, chars.size());
         if (close < 0)
-            return fault(chars[from].line, QStringLiteral("a title ::... that is not closed with ::"));
+            return faultAt(chars[from].line, QStringLiteral("a title ::... that is not closed with ::"));
         from = close + 2;
     }
 
     qsizetype open = -1;
     for (qsizetype i = from; i < chars.size() && open < 0; ++i) {
         if (isSyntax(chars, i, QLatin1Char('}')))
-            return fault(chars[i].line, QStringLiteral("a } with no { before it"));
+            return faultAt(chars[i].line, QStringLiteral("a } with no { before it"));
         if (isSyntax(chars, i, QLatin1Char('{')))
             open = i;
     }
@@ -433,20 +429,20 @@ Result<bool> readQuestion(Reading &reading, const QList<QPair<int, QString>> &li
     qsizetype close = -1;
     for (qsizetype i = open + 1; i < chars.size() && close < 0; ++i) {
         if (isSyntax(chars, i, QLatin1Char('{')))
-            return fault(chars[i].line, QStringLiteral("a { inside the answers; write \\{ for a brace"));
+            return faultAt(chars[i].line, QStringLiteral("a { inside the answers; write \\{ for a brace"));
         if (isSyntax(chars, i, QLatin1Char('}')))
             close = i;
     }
     if (close < 0)
-        return fault(chars[open].line, QStringLiteral("the answers opened with { are not closed with }"));
+        return faultAt(chars[open].line, QStringLiteral("the answers opened with { are not closed with }"));
     for (qsizetype i = close + 1; i < chars.size(); ++i) {
         if (isSyntax(chars, i, QLatin1Char('{')))
-            return fault(chars[i].line, QStringLiteral("a second answer block in one question"));
+            return faultAt(chars[i].line, QStringLiteral("a second answer block in one question"));
         if (isSyntax(chars, i, QLatin1Char('}')))
-            return fault(chars[i].line, QStringLiteral("a } with no { before it"));
+            return faultAt(chars[i].line, QStringLiteral("a } with no { before it"));
     }
     if (isBlank(chars, from, open) && isBlank(chars, close + 1, chars.size()))
-        return fault(chars[open].line, QStringLiteral("answers with no question text"));
+        return faultAt(chars[open].line, QStringLiteral("answers with no question text"));
     if (!isBlank(chars, close + 1, chars.size()))
         return skip(QStringLiteral("a missing-word question (text after the answers): ") + kOnlyChoices);
 

@@ -1,4 +1,5 @@
 #include "formats/Markdown.h"
+#include "formats/Lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,24 +11,6 @@
 namespace formats {
 
 namespace {
-
-Failure fault(int line, const QString &what)
-{
-    return Failure{QStringLiteral("%1: %2").arg(line).arg(what)};
-}
-
-QStringList linesOf(const QByteArray &content)
-{
-    QByteArray bytes = content;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    return lines;
-}
 
 qsizetype indentOf(const QString &line)
 {
@@ -235,7 +218,7 @@ Result<Question> makeQuestion(QList<TextLine> lines, const QString &folder, bool
         bool ok = false;
         question.picture = readPicture(folder, name, &ok);
         if (!ok || question.picture.isEmpty())
-            return fault(number, QStringLiteral("the picture \"%1\" cannot be read").arg(name));
+            return faultAt(number, QStringLiteral("the picture \"%1\" cannot be read").arg(name));
         question.pictureName = QFileInfo(name).fileName();
 
         QString &text = lines[pictureLine].text;
@@ -353,7 +336,7 @@ Result<Parsed> parseMarkdown(const QByteArray &content, const QString &folder)
 
         if (box.hasMatch()) {
             if (candidate.isEmpty())
-                return fault(number, QStringLiteral("a checklist with no question before it"));
+                return faultAt(number, QStringLiteral("a checklist with no question before it"));
             questionLines = candidate;
             candidate.clear();
             open = false;
