@@ -2,6 +2,7 @@
 // that names the file and the folder, and is left exactly as it was.
 #include "core/db/BankSchema.h"
 #include "core/db/Database.h"
+#include "core/db/SqlError.h"
 #include "support/BankFixture.h"
 
 #include <QCryptographicHash>
@@ -138,6 +139,46 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("late"));
         const Result<void> opened = db.open();
         QVERIFY2(opened, qPrintable(opened.error()));
+    }
+
+    // The errors a user can act on are told in words, never in the driver's phrases.
+    void engineErrorsAreToldInWords_data()
+    {
+        QTest::addColumn<QString>("databaseText");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("locked") << "database is locked"
+                                << "5"
+                                << "another program is using the question database";
+        QTest::newRow("locked, extended code") << "database is locked"
+                                               << "517"
+                                               << "another program is using";
+        QTest::newRow("damaged") << "database disk image is malformed"
+                                 << "11"
+                                 << "the file is damaged";
+        QTest::newRow("not a database") << "file is not a database"
+                                        << "26"
+                                        << "the file is damaged";
+        QTest::newRow("read-only") << "attempt to write a readonly database"
+                                   << "8"
+                                   << "read-only";
+        QTest::newRow("disk full") << "database or disk is full"
+                                   << "13"
+                                   << "the disk is full";
+        QTest::newRow("anything else: the engine's words") << "disk is full"
+                                                           << "19"
+                                                           << "disk is full";
+    }
+    void engineErrorsAreToldInWords()
+    {
+        QFETCH(QString, databaseText);
+        QFETCH(QString, code);
+        QFETCH(QString, expected);
+        const QSqlError error(QStringLiteral("Unable to execute statement"), databaseText, QSqlError::StatementError,
+                              code);
+        const QString text = sqlErrorText(error);
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Unable to")), qPrintable(text));
     }
 
     void aFailedStatementIsReportedWithTheEngineMessage()

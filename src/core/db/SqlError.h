@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QString>
 
-// The engine's own words for an error, trimmed: its database text when it
-// gave one, else the driver's description.
+// An error of the database engine in words: what happened, for the errors a
+// user can act on (the bank is locked, read-only, damaged, the disk full);
+// otherwise the engine's own words, its database text when it gave one.
 QString sqlErrorText(const QSqlError &error);
