@@ -68,6 +68,55 @@ private slots:
         QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 0);
     }
 
+    // Wrong data in a bank stops the start with a message naming the table and
+    // the IDs, never with a silent stop or a score that counts a question as right.
+    void wrongDataStopsTheStartAndSaysWhere_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("a drawn question without its key row") << "keyless" << QStringList{"7", "exam11", "no row"};
+        QTest::newRow("IDs that are not whole numbers")
+            << "text ids" << QStringList{"\"Q1\"", "exam1", "whole numbers"};
+        QTest::newRow("drawn IDs the answer sheet lacks") << "sheetless" << QStringList{"IDs 101, 102", "exam1"};
+    }
+    void wrongDataStopsTheStartAndSaysWhere()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, said);
+        BankFixture bank;
+        Database db;
+        ExamSession session(db, 1, QString(), kStarted);
+        QString message;
+        if (fault == QLatin1String("sheetless")) {
+            bank.addQuestions(1, 101, 2);
+            bank.exec(QStringLiteral("DELETE FROM exam1"));
+            storeDraw(bank, {101, 102});
+            const Result<void> opened = session.openStoredDraw();
+            QVERIFY(!opened);
+            message = opened.error();
+        } else {
+            bank.addQuestions(1, 1, 60);
+            if (fault == QLatin1String("keyless")) {
+                bank.exec(QStringLiteral("DELETE FROM exam11 WHERE ID = 7"));
+            } else {
+                bank.exec(QStringLiteral("CREATE TABLE loose AS SELECT * FROM exam1"));
+                bank.exec(QStringLiteral("DROP TABLE exam1"));
+                bank.exec(QStringLiteral("ALTER TABLE loose RENAME TO exam1"));
+                bank.exec(QStringLiteral("UPDATE exam1 SET ID = 'Q' || ID WHERE ID <= 2"));
+                storeDraw(bank, {42}); // an earlier draw, kept
+            }
+            QRandomGenerator random(3);
+            const Result<ExamSession::Start> started = session.start(random);
+            QVERIFY(!started);
+            message = started.error();
+            if (fault == QLatin1String("text ids"))
+                QCOMPARE(bank.column(QStringLiteral("SELECT ID FROM tblRandom")), QVariantList({42}));
+        }
+        for (const QString &part : said)
+            QVERIFY2(message.contains(part), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("varnex09.mdb in the folder")), qPrintable(message));
+    }
+
     void theQuestionNumberFollowsThePositionAndStopsAtTheEnds()
     {
         BankFixture bank;

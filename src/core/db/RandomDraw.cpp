@@ -35,9 +35,23 @@ Result<DrawnQuestions> drawRandomQuestions(Database &database, int exam, int que
                           .arg(exam)
                           .arg(database.describedLocation(), sqlErrorText(read.lastError())));
     QList<qint64> ids;
-    while (read.next())
-        ids.append(read.value(0).toLongLong());
+    QStringList notWhole; // IDs a hand-made or converted table may hold as text
+    while (read.next()) {
+        bool whole = false;
+        const qint64 id = read.value(0).toLongLong(&whole);
+        if (whole)
+            ids.append(id);
+        else if (notWhole.size() < 5)
+            notWhole.append(QStringLiteral("\"%1\"").arg(read.value(0).toString()));
+        else if (notWhole.size() == 5)
+            notWhole.append(QStringLiteral("..."));
+    }
     read.finish();
+    if (!notWhole.isEmpty())
+        return failed(QStringLiteral("The questions of exam %1 cannot be drawn: the table %2 in %3 has IDs that are "
+                                     "not whole numbers: %4.")
+                          .arg(exam)
+                          .arg(sheet, database.describedLocation(), notWhole.join(QStringLiteral(", "))));
 
     QSqlDatabase db = database.connection();
     const auto rollbackWith = [&](const QString &what, const QSqlQuery &query) {

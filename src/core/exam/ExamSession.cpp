@@ -58,15 +58,49 @@ Result<void> ExamSession::openStoredDraw()
     return openQuestions();
 }
 
-// A source that opens has said nothing; one that fails has reported why. A
-// drawn exam always has rows.
+namespace {
+
+// "3, 5, 7" of the first IDs, "..." after five.
+QString someIds(const QList<qint64> &ids)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < ids.size() && i < 5; ++i)
+        shown.append(QString::number(ids[i]));
+    if (ids.size() > 5)
+        shown.append(QStringLiteral("..."));
+    return shown.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// Every drawn question must be readable and have its key row, or the exam
+// would show less than was drawn or score a question without its key as right.
 Result<void> ExamSession::openQuestions()
 {
+    QSqlQuery keyless(m_database.connection());
+    if (!keyless.exec(QStringLiteral("SELECT tblRandom.ID FROM tblRandom LEFT JOIN %1 ON %1.ID = tblRandom.ID"
+                                     " WHERE %1.ID IS NULL ORDER BY tblRandom.sl_no")
+                          .arg(bank::answerKeyTable(m_exam))))
+        return Failure{QStringLiteral("The answer key of exam %1 could not be read from %2: %3")
+                           .arg(m_exam)
+                           .arg(m_database.describedLocation(), sqlErrorText(keyless.lastError()))};
+    QList<qint64> missing;
+    while (keyless.next())
+        missing.append(keyless.value(0).toLongLong());
+    keyless.finish();
+    if (!missing.isEmpty())
+        return Failure{QStringLiteral("The drawn questions %1 of exam %2 have no row in the answer key %3 in %4; "
+                                      "the exam cannot be scored without them.")
+                           .arg(someIds(missing))
+                           .arg(m_exam)
+                           .arg(bank::answerKeyTable(m_exam), m_database.describedLocation())};
+
     if (Result<void> opened = m_questions->setRecordSource(statements::drawnQuestionsQuery(m_exam)); !opened)
         return opened;
     if (!m_questions->hasCurrentRow())
-        return Failure{
-            QStringLiteral("Exam %1 has no drawn questions in %2.").arg(m_exam).arg(m_database.describedLocation())};
+        return Failure{QStringLiteral("The drawn questions of exam %1 (IDs %2) cannot be read from the table %3 in %4.")
+                           .arg(m_exam)
+                           .arg(someIds(m_drawnIds), bank::answerSheetTable(m_exam), m_database.describedLocation())};
     return {};
 }
 
