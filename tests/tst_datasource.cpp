@@ -186,6 +186,32 @@ private slots:
         QCOMPARE(bank.value(QStringLiteral("SELECT correctanswer1 FROM exam11 WHERE ID = 12")).toInt(), 1);
     }
 
+    // A tick shows only its own field again: the question's text keeps where
+    // the candidate scrolled it.
+    void aTickLeavesTheOtherWidgetsAsTheyAre()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 2);
+        draw(bank, {1, 2});
+        Database db;
+        DataSource source(db, DataSource::Mode::Updatable);
+        BoundWidgets shown(source);
+        source.setWriteBack(marksOf(1));
+        QTextEdit question;
+        QCheckBox mark1, mark2;
+        shown.bind(&question, QStringLiteral("question"));
+        shown.bind(&mark1, QStringLiteral("correctanswer1"));
+        shown.bind(&mark2, QStringLiteral("correctanswer2"));
+        QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
+        question.setPlainText(QStringLiteral("as the candidate left it"));
+        mark1.click();
+        QVERIFY(source.setField(QStringLiteral("correctanswer2"), 1));
+        QVERIFY(mark2.isChecked()); // its own widget shows the change
+        QCOMPARE(question.toPlainText(), QStringLiteral("as the candidate left it"));
+        QVERIFY(source.moveNext());
+        QCOMPARE(question.toPlainText(), QStringLiteral("Question 2"));
+    }
+
     void aMarkSetByCodeIsWrittenLikeAClick()
     {
         BankFixture bank;

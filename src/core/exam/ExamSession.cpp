@@ -116,7 +116,7 @@ qint64 ExamSession::currentId() const
 
 std::optional<QString> ExamSession::exhibit() const
 {
-    return questions::exhibitFile(m_questions->field(QStringLiteral("diagram1")));
+    return questions::exhibitOf(*m_questions);
 }
 
 Result<void> ExamSession::next()

@@ -1,9 +1,16 @@
 #include "core/exam/QuestionRules.h"
 
+#include "core/db/DataSource.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace questions {
+
+std::optional<QString> exhibitOf(const DataSource &questions)
+{
+    return exhibitFile(questions.field(QStringLiteral("diagram1")));
+}
 
 Result<QString> exhibitPathIn(const QString &folder, const QString &name)
 {

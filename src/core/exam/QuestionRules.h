@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class DataSource;
+
 // Rules of a question record that every window showing questions follows.
 namespace questions {
 
@@ -27,6 +29,9 @@ inline std::optional<QString> exhibitFile(const QVariant &diagram1)
         return std::nullopt;
     return diagram1.toString();
 }
+
+// The exhibit of the current row of a source of questions (its diagram1).
+std::optional<QString> exhibitOf(const DataSource &questions);
 
 // The file of an exhibit picture named by a question, inside the bank's
 // folder: "\\" separates folders as "/" does, so banks made on Windows work.

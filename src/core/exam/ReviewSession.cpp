@@ -25,7 +25,7 @@ int ReviewSession::position() const
 
 std::optional<QString> ReviewSession::exhibit() const
 {
-    return questions::exhibitFile(m_key->field(QStringLiteral("diagram1")));
+    return questions::exhibitOf(*m_key);
 }
 
 Result<void> ReviewSession::next()

@@ -23,7 +23,7 @@ BoundWidgets::BoundWidgets(DataSource &source, QObject *parent)
     , m_source(source)
 {
     connect(&source, &DataSource::currentRowChanged, this, &BoundWidgets::showCurrentRow);
-    connect(&source, &DataSource::fieldChanged, this, &BoundWidgets::showCurrentRow);
+    connect(&source, &DataSource::fieldChanged, this, &BoundWidgets::showField);
 }
 
 void BoundWidgets::bind(QWidget *widget, const QString &fieldName)
@@ -58,6 +58,17 @@ void BoundWidgets::showCurrentRow()
     const QScopedValueRollback guard(m_showing, true);
     for (const Binding &binding : std::as_const(m_bindings))
         show(binding);
+}
+
+// A tick changes one field: only its widgets are shown again, so the texts of
+// the question keep where they were scrolled to.
+void BoundWidgets::showField(const QString &name)
+{
+    const QScopedValueRollback guard(m_showing, true);
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (binding.field.compare(name, Qt::CaseInsensitive) == 0)
+            show(binding);
+    }
 }
 
 void BoundWidgets::show(const Binding &binding)

@@ -29,6 +29,7 @@ private:
     };
 
     void showCurrentRow();
+    void showField(const QString &name);
     void show(const Binding &binding);
 
     DataSource &m_source;

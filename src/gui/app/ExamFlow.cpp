@@ -10,23 +10,21 @@
 #include "gui/platform/Prompts.h"
 #include "gui/results/ScoreSheet.h"
 #include "gui/results/WrongAnswerWindow.h"
+#include "gui/review/ReviewWindow.h"
 
 #include <QRandomGenerator>
 #include <QWidget>
 
 WindowId reviewWindowId(int exam)
 {
-    static constexpr WindowId kReviews[] = {WindowId::Review1, WindowId::Review2, WindowId::Review3};
     Q_ASSERT(exam >= 1 && exam <= 3);
-    return kReviews[exam - 1];
+    return reviewWindows()[exam - 1].id;
 }
 
 WindowId wrongAnswerWindowId(int exam)
 {
-    static constexpr WindowId kWrongAnswers[] = {WindowId::WrongAnswers1, WindowId::WrongAnswers2,
-                                                 WindowId::WrongAnswers3};
     Q_ASSERT(exam >= 1 && exam <= 3);
-    return kWrongAnswers[exam - 1];
+    return wrongAnswerDesigns()[exam - 1].id;
 }
 
 ExamFlow::ExamFlow(Database &database, Platform &platform, WindowDirectory &windows)

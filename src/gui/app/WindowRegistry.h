@@ -26,13 +26,12 @@ public:
     void discardAll();
 
 private:
-    struct Entry;
-    bool showEntry(WindowId id, Entry &entry);
-
     struct Entry {
         Factory factory;
         QPointer<QWidget> window;
         bool loaded = false;
     };
+    bool showEntry(WindowId id, Entry &entry);
+
     QHash<WindowId, Entry> m_entries;
 };

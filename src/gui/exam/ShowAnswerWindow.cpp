@@ -135,7 +135,7 @@ bool ShowAnswerWindow::load()
 // The exhibit's Return goes on to the exam window.
 void ShowAnswerWindow::showExhibit()
 {
-    if (const std::optional<QString> file = questions::exhibitFile(m_answer->field(QStringLiteral("diagram1"))))
+    if (const std::optional<QString> file = questions::exhibitOf(*m_answer))
         m_flow.showExhibit(*file, WindowId::ShowAnswer, WindowId::Exam);
 }
 

@@ -238,12 +238,12 @@ void WrongAnswerWindow::scoreReport()
 
 void WrongAnswerWindow::showExhibitButton()
 {
-    m_exhibit->setVisible(questions::exhibitFile(m_answers->field(QStringLiteral("diagram1"))).has_value());
+    m_exhibit->setVisible(questions::exhibitOf(*m_answers).has_value());
 }
 
 void WrongAnswerWindow::showExhibit()
 {
-    if (const auto file = questions::exhibitFile(m_answers->field(QStringLiteral("diagram1"))))
+    if (const auto file = questions::exhibitOf(*m_answers))
         m_flow.showExhibit(*file, m_design.id, m_design.id);
 }
 
