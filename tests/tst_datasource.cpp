@@ -39,6 +39,26 @@ class TestDataSource : public QObject
     Q_OBJECT
 
 private slots:
+    // A source on its last row holds no statement open, so a write after
+    // another program changed the bank is not refused as if it were locked.
+    void aSourceOnItsLastRowLeavesTheBankToOtherPrograms()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 2);
+        bank.addTestInformation();
+        Database db;
+        DataSource information(db, DataSource::Mode::ReadOnly);
+        QVERIFY(information.setRecordSource(statements::testInformationQuery()));
+        DataSource key(db, DataSource::Mode::ReadOnly);
+        QVERIFY(key.setRecordSource(statements::answerKeyQuery(1)));
+        QVERIFY(key.moveNext());
+        QVERIFY(key.hasCurrentRow());
+
+        bank.exec(QStringLiteral("UPDATE exam11 SET explanation = 'changed elsewhere' WHERE ID = 1"));
+        const Result<void> written = db.exec(QStringLiteral("UPDATE exam1 SET correctanswer1 = 1 WHERE ID = 2"));
+        QVERIFY2(written, qPrintable(written.error()));
+    }
+
     void movesStepThroughTheRowsAndStopAtBofAndEof()
     {
         BankFixture bank;

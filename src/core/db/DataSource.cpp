@@ -117,9 +117,14 @@ Result<void> DataSource::open()
     return {};
 }
 
+// Reads one row beyond the one asked for, so a source whose cursor reaches
+// its last row has let go of its statement: an open statement holds the
+// connection's view of the bank, and a write after another program changed
+// the bank would then fail as if the bank were locked.
 bool DataSource::fetchUpTo(int row)
 {
-    while (m_rows.size() <= row && !m_exhausted) {
+    const int wanted = row < std::numeric_limits<int>::max() - 1 ? row + 1 : row;
+    while (m_rows.size() <= wanted && !m_exhausted) {
         if (!m_query.next()) {
             m_exhausted = true;
             if (m_query.lastError().isValid()) {
@@ -228,6 +233,16 @@ Result<void> DataSource::stepBack()
         return moved;
     if (isBof())
         return moveNext(); // back to the first row
+    return {};
+}
+
+Result<void> DataSource::moveTo(int row)
+{
+    if (Result<void> begun = beginMove(); !begun)
+        return begun;
+    if (row < 0 || !fetchUpTo(row))
+        return kNoCurrentRecord;
+    arriveAt(row);
     return {};
 }
 

@@ -74,6 +74,9 @@ public:
     // the cursor stays there. Fails only without a current row to move from.
     Result<void> stepForward();
     Result<void> stepBack();
+    // Writes what changed and makes the row of that index (from 0) current.
+    // A row that does not exist fails and leaves the cursor where it was.
+    Result<void> moveTo(int row);
 
     bool hasField(const QString &name) const;
     // The named field of the current row, case-insensitive; Null stays a null
