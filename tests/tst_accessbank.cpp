@@ -291,7 +291,7 @@ private slots:
                 program.click(WindowId::Exam, QStringLiteral("Option1"));
             program.click(WindowId::Exam, QStringLiteral("CmdNextQ"));
         }
-        program.click(WindowId::Exam, QStringLiteral("cmdEndExam"));
+        program.endExam();
 
         QVERIFY(program.isVisible(WindowId::ScoreSheet));
         QCOMPARE(child<QLabel>(program.window(WindowId::ScoreSheet), QStringLiteral("lblScoreObtained"))->text(),

@@ -148,7 +148,7 @@ private slots:
     {
         startExam();
         QTest::mouseClick(pauseLabel(), Qt::LeftButton);
-        m_program->control<QPushButton>(WindowId::Exam, QStringLiteral("cmdEndExam"))->click();
+        m_program->endExam();
         QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
         QVERIFY(!timer()->isActive());
     }

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(product->textFormat(), Qt::PlainText);
         QCOMPARE(product->text(), testName);
 
-        m_program->click(WindowId::Exam, QStringLiteral("cmdEndExam"));
+        m_program->endExam();
         auto *candidate = m_program->control<QLabel>(WindowId::ScoreSheet, QStringLiteral("lblCandName"));
         QCOMPARE(candidate->textFormat(), Qt::PlainText);
         QCOMPARE(candidate->text(), name);
@@ -177,7 +177,7 @@ private slots:
             m_program->click(WindowId::Exam, "CmdNextQ");
         }
         QCOMPARE(questionNumber(), QStringLiteral("60"));
-        m_program->click(WindowId::Exam, "cmdEndExam");
+        m_program->endExam();
 
         QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
         QVERIFY(!m_program->isVisible(WindowId::Exam));
@@ -291,7 +291,7 @@ private slots:
         m_program->startExam(1);
         const int id = currentId();
         tickChoice(2);
-        m_program->click(WindowId::Exam, "cmdEndExam");
+        m_program->endExam();
         QCOMPARE(m_program->bank.marks(1, id), QStringLiteral("0100"));
         QVERIFY(m_program->isVisible(WindowId::ScoreSheet));
     }
@@ -434,6 +434,7 @@ private slots:
     {
         addExam(m_program->bank, 2);
         m_program->startExam(2);
+        m_program->answerEveryQuestion(); // with nothing open, the frame asks its own question
         m_program->fakes.prompts.queueAnswer(Prompts::Answer::No);
         m_program->window(WindowId::Exam)->close();
         QVERIFY(m_program->isVisible(WindowId::Exam));
@@ -453,7 +454,7 @@ private slots:
         tickChoice(1);
         m_program->click(WindowId::Exam, "CmdNextQ");
         tickChoice(2);
-        m_program->click(WindowId::Exam, "cmdEndExam");
+        m_program->endExam();
         m_program->click(WindowId::ScoreSheet, "CmdExit");
         QVERIFY(m_program->isVisible(WindowId::Main));
         QCOMPARE(

@@ -292,7 +292,7 @@ private slots:
         m_program->click(WindowId::Exam, "CmdNextQ");
         m_program->click(WindowId::Exam, "CmdNextQ");
         QCOMPARE(m_program->control<QLabel>(WindowId::Exam, "LblRec_Count")->text(), QStringLiteral("3"));
-        m_program->click(WindowId::Exam, "cmdEndExam");
+        m_program->endExam();
         QPointer<QWidget> shown = sheet();
         m_program->click(WindowId::ScoreSheet, "CmdAnswers");
         m_program->click(WindowId::WrongAnswers2, "cmdScoreRep");
@@ -368,7 +368,7 @@ private slots:
         prepareExam(2, 0);
         QVERIFY(runStoredExam(2));
         m_program->bank.exec(QStringLiteral("DROP TABLE exam22"));
-        m_program->click(WindowId::Exam, "cmdEndExam");
+        m_program->endExam();
         QWidget *shown = sheet();
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
         QVERIFY2(m_program->fakes.prompts.texts().first().contains(QStringLiteral("varnex09.mdb")),

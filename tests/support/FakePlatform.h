@@ -40,6 +40,8 @@ public:
     QStringList texts() const;
     QStringList unexpected() const { return m_unexpected; }
     void clear();
+    // Forgets the prompt shown last.
+    void dropLast() { m_shown.removeLast(); }
 
 private:
     QList<Answer> m_answers;

@@ -53,8 +53,34 @@ struct ProgramFixture {
         if (const Result<void> opened = session->openStoredDraw(); !opened)
             qFatal("the stored draw does not open: %s", qPrintable(opened.error()));
         app.flow().runExam(std::move(session));
-        click(WindowId::Exam, QStringLiteral("cmdEndExam"));
+        endExam();
         return window(WindowId::ScoreSheet);
+    }
+
+    // Ticks the first choice of every question from the one on screen to the
+    // last, moving on with Next, as a candidate would.
+    void answerEveryQuestion()
+    {
+        ExamSession *session = app.flow().session();
+        for (int position = session->position(); position < session->questionCount(); ++position) {
+            const bool single = control<QWidget>(WindowId::Exam, QStringLiteral("Option1"))->isVisible();
+            click(WindowId::Exam, single ? QStringLiteral("Option1") : QStringLiteral("Check1"));
+            click(WindowId::Exam, QStringLiteral("CmdNextQ"));
+        }
+    }
+
+    // End Exam, as the candidate does, answering Yes when it asks about
+    // unanswered or marked questions (that question is then not kept among
+    // the prompts shown, which tests read for what the exam's end said).
+    void endExam()
+    {
+        ExamSession *session = app.flow().session();
+        const bool asks = session && session->unansweredCount() + session->markedForReviewCount() > 0;
+        if (asks)
+            fakes.prompts.queueAnswer(Prompts::Answer::Yes);
+        click(WindowId::Exam, QStringLiteral("cmdEndExam"));
+        if (asks)
+            fakes.prompts.dropLast();
     }
 
     // Prompts that came without a scripted answer, as one text for a failure message.

@@ -52,6 +52,12 @@ QStringList createStatements()
     return statements;
 }
 
+QStringList programTableStatements()
+{
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS marked_questions (exam INTEGER NOT NULL, ID INTEGER NOT NULL, "
+                           "PRIMARY KEY (exam, ID))")};
+}
+
 QString quoted(const QString &identifier)
 {
     return QLatin1Char('[') + identifier + QLatin1Char(']');

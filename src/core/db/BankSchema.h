@@ -31,6 +31,13 @@ QList<TableSchema> requiredTables();
 // CREATE TABLE statements that make an empty bank.
 QStringList createStatements();
 
+// The tables the program adds to a bank for what the bank format does not
+// hold (the review marks of a running exam). They are made, when missing, as
+// the bank is opened; the tables above are never changed, and a bank without
+// the added tables is still a complete bank.
+inline constexpr char kMarkedQuestionsTable[] = "marked_questions";
+QStringList programTableStatements();
+
 // "[name]" quoting for SQL text; only ever used on the fixed names above.
 QString quoted(const QString &identifier);
 

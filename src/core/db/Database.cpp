@@ -77,6 +77,11 @@ Result<void> Database::open()
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+
+    // The tables the program adds. A bank that cannot take them (read-only,
+    // say) still opens for reading; what needs them says why it failed.
+    for (const QString &statement : bank::programTableStatements())
+        pragma.exec(statement);
     return {};
 }
 

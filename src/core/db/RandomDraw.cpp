@@ -65,6 +65,10 @@ Result<DrawnQuestions> drawRandomQuestions(Database &database, int exam, int que
     QSqlQuery write(db);
     if (!write.exec(statements::resetMarksStatement(exam)))
         return rollbackWith(QStringLiteral("The marks of exam %1 could not be cleared").arg(exam), write);
+    write.prepare(statements::clearReviewMarksStatement());
+    write.addBindValue(exam);
+    if (!write.exec())
+        return rollbackWith(QStringLiteral("The review marks of exam %1 could not be cleared").arg(exam), write);
     if (!write.exec(statements::clearDrawStatement()))
         return rollbackWith(QStringLiteral("The last draw could not be cleared"), write);
 

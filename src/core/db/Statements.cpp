@@ -92,6 +92,38 @@ QString resetMarksStatement(int n)
         .arg(sheet);
 }
 
+QString drawnAnsweredQuery(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    if (sheet.isEmpty())
+        return {};
+    return QStringLiteral("SELECT tblRandom.ID, (ifnull(%1.correctanswer1, 0) <> 0 OR ifnull(%1.correctanswer2, 0) <> 0"
+                          " OR ifnull(%1.correctanswer3, 0) <> 0 OR ifnull(%1.correctanswer4, 0) <> 0)"
+                          " FROM %1 INNER JOIN tblRandom ON tblRandom.ID = %1.ID"
+                          " ORDER BY tblRandom.sl_no, tblRandom.rowid")
+        .arg(sheet);
+}
+
+QString reviewMarksQuery()
+{
+    return QStringLiteral("SELECT ID FROM marked_questions WHERE exam = ?");
+}
+
+QString addReviewMarkStatement()
+{
+    return QStringLiteral("INSERT OR IGNORE INTO marked_questions (exam, ID) VALUES (?, ?)");
+}
+
+QString removeReviewMarkStatement()
+{
+    return QStringLiteral("DELETE FROM marked_questions WHERE exam = ? AND ID = ?");
+}
+
+QString clearReviewMarksStatement()
+{
+    return QStringLiteral("DELETE FROM marked_questions WHERE exam = ?");
+}
+
 QString clearDrawStatement()
 {
     return QStringLiteral("DELETE FROM tblRandom");

@@ -31,6 +31,17 @@ QString wrongAnswerReviewQuery(int n);
 // Sets all four marks of every answer-sheet row of exam n to No.
 QString resetMarksStatement(int n);
 
+// Of the drawn questions of exam n, in the order of drawnQuestionsQuery(n):
+// the ID and whether any of its four marks is set ("answered").
+QString drawnAnsweredQuery(int n);
+
+// The review marks of a running exam, in marked_questions; each binds the
+// exam number first, then the question ID where there is one.
+QString reviewMarksQuery();
+QString addReviewMarkStatement();
+QString removeReviewMarkStatement();
+QString clearReviewMarksStatement();
+
 // Empties tblRandom.
 QString clearDrawStatement();
 

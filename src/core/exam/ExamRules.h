@@ -5,3 +5,5 @@ inline constexpr int kExamQuestions = 60;
 inline constexpr int kExamMinutes = 90;
 inline constexpr int kPassScore = 700;
 inline constexpr int kFullScore = 1000;
+// The candidate is warned when this much time is left (10 minutes, then 1).
+inline constexpr int kWarningSeconds[] = {600, 60};

@@ -10,7 +10,10 @@
 #include "core/exam/QuestionRules.h"
 #include "core/exam/TickClock.h"
 
+#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 ExamSession::ExamSession(Database &database, int exam, QString candidateName, QDateTime startedAt, QObject *parent)
     : QObject(parent)
@@ -26,6 +29,8 @@ ExamSession::ExamSession(Database &database, int exam, QString candidateName, QD
                                sheet + QStringLiteral(".ID"),
                                {QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"),
                                 QStringLiteral("correctanswer3"), QStringLiteral("correctanswer4")}});
+    connect(m_questions, &DataSource::fieldChanged, this, &ExamSession::updateAnswered);
+    connect(m_clock, &TickClock::ticked, this, &ExamSession::checkTimeWarning);
 }
 
 ExamSession::~ExamSession() = default;
@@ -101,6 +106,36 @@ Result<void> ExamSession::openQuestions()
         return Failure{QStringLiteral("The drawn questions of exam %1 (IDs %2) cannot be read from the table %3 in %4.")
                            .arg(m_exam)
                            .arg(someIds(m_drawnIds), bank::answerSheetTable(m_exam), m_database.describedLocation())};
+    return readQuestionStates();
+}
+
+// Which drawn questions hold marks and which are marked for review, in the
+// order the questions are shown.
+Result<void> ExamSession::readQuestionStates()
+{
+    const auto readFailure = [this](const QSqlQuery &query) {
+        return Failure{QStringLiteral("The marks of exam %1 could not be read from %2: %3")
+                           .arg(m_exam)
+                           .arg(m_database.describedLocation(), sqlErrorText(query.lastError()))};
+    };
+    QSqlQuery read(m_database.connection());
+    if (!read.exec(statements::drawnAnsweredQuery(m_exam)))
+        return readFailure(read);
+    m_states.clear();
+    while (read.next())
+        m_states.append({read.value(0).toLongLong(), read.value(1).toBool(), false});
+    read.finish();
+
+    if (!read.prepare(statements::reviewMarksQuery()))
+        return readFailure(read);
+    read.addBindValue(m_exam);
+    if (!read.exec())
+        return readFailure(read);
+    QSet<qint64> marked;
+    while (read.next())
+        marked.insert(read.value(0).toLongLong());
+    for (QuestionState &state : m_states)
+        state.marked = marked.contains(state.id);
     return {};
 }
 
@@ -127,6 +162,76 @@ Result<void> ExamSession::next()
 Result<void> ExamSession::previous()
 {
     return m_questions->stepBack();
+}
+
+Result<void> ExamSession::goTo(int position)
+{
+    return m_questions->moveTo(position);
+}
+
+bool ExamSession::isAnswered(int position) const
+{
+    return position >= 0 && position < m_states.size() && m_states[position].answered;
+}
+
+bool ExamSession::isMarkedForReview(int position) const
+{
+    return position >= 0 && position < m_states.size() && m_states[position].marked;
+}
+
+int ExamSession::unansweredCount() const
+{
+    return int(std::count_if(m_states.cbegin(), m_states.cend(), [](const QuestionState &s) { return !s.answered; }));
+}
+
+int ExamSession::markedForReviewCount() const
+{
+    return int(std::count_if(m_states.cbegin(), m_states.cend(), [](const QuestionState &s) { return s.marked; }));
+}
+
+Result<void> ExamSession::setMarkedForReview(bool marked)
+{
+    const int shown = position();
+    if (!m_questions->hasCurrentRow() || shown >= m_states.size())
+        return Failure{QStringLiteral("No current record.")};
+    QuestionState &state = m_states[shown];
+    if (state.marked == marked)
+        return {};
+    const QString statement = marked ? statements::addReviewMarkStatement() : statements::removeReviewMarkStatement();
+    if (Result<void> written = m_database.exec(statement, {m_exam, state.id}); !written)
+        return written;
+    state.marked = marked;
+    emit questionStateChanged(shown);
+    return {};
+}
+
+// A tick on screen may answer the question or take its last mark away.
+void ExamSession::updateAnswered()
+{
+    const int shown = position();
+    if (!m_questions->hasCurrentRow() || shown >= m_states.size())
+        return;
+    bool answered = false;
+    for (int k = 1; k <= 4; ++k)
+        answered = answered || m_questions->field(QStringLiteral("correctanswer%1").arg(k)).toBool();
+    if (m_states[shown].answered == answered)
+        return;
+    m_states[shown].answered = answered;
+    emit questionStateChanged(shown);
+}
+
+void ExamSession::checkTimeWarning(qint64 secondsLeft)
+{
+    // The nearest warning time reached; a clock that starts below both gives one warning.
+    int reached = 0;
+    for (const int warning : kWarningSeconds) {
+        if (secondsLeft <= warning && (reached == 0 || warning < reached))
+            reached = warning;
+    }
+    if (reached == 0 || (m_warnedAt != 0 && reached >= m_warnedAt))
+        return;
+    m_warnedAt = reached;
+    emit timeWarning(secondsLeft);
 }
 
 Result<qint64> ExamSession::recordShownAnswer()
@@ -168,5 +273,6 @@ Result<scoring::ExamResult> ExamSession::result() const
 
 Result<void> ExamSession::clearMarks()
 {
-    return m_database.exec(statements::resetMarksStatement(m_exam));
+    return m_database.execInTransaction(
+        {statements::resetMarksStatement(m_exam), {statements::clearReviewMarksStatement(), {m_exam}}});
 }

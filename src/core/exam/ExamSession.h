@@ -55,6 +55,19 @@ public:
     // question the candidate stays there. Fails when the marks cannot be written.
     Result<void> next();
     Result<void> previous();
+    // Writes the marks and goes to the question at that position (from 0).
+    Result<void> goTo(int position);
+
+    // The drawn questions at a glance, by position: answered (any mark set;
+    // for the question on screen, its ticks as they stand) and marked for
+    // review. questionStateChanged() reports each change.
+    int questionCount() const { return int(m_states.size()); }
+    bool isAnswered(int position) const;
+    bool isMarkedForReview(int position) const;
+    int unansweredCount() const;
+    int markedForReviewCount() const;
+    // Marks or unmarks the question on screen for review, stored at once.
+    Result<void> setMarkedForReview(bool marked);
 
     // The question on screen becomes the one row of showans; gives its ID.
     Result<qint64> recordShownAnswer();
@@ -72,11 +85,26 @@ public:
     // The score and the verdict of the marks stored now.
     Result<scoring::ExamResult> result() const;
 
-    // Clears the exam's marks in the answer sheet (the score sheet's Exit).
+    // Clears the exam's marks in the answer sheet and its review marks (the score sheet's Exit).
     Result<void> clearMarks();
 
+signals:
+    void questionStateChanged(int position);
+    // The clock has come down to one of the warning times (10 minutes, 1
+    // minute) or below it for the first time; secondsLeft is the time left.
+    void timeWarning(qint64 secondsLeft);
+
 private:
+    struct QuestionState {
+        qint64 id = 0;
+        bool answered = false;
+        bool marked = false;
+    };
+
     Result<void> openQuestions();
+    Result<void> readQuestionStates();
+    void updateAnswered();
+    void checkTimeWarning(qint64 secondsLeft);
 
     Database &m_database;
     int m_exam;
@@ -85,5 +113,7 @@ private:
     QList<qint64> m_drawnIds;
     DataSource *m_questions;
     TickClock *m_clock;
+    QList<QuestionState> m_states;
+    int m_warnedAt = 0; // the last warning time given, in seconds; 0: none yet
     bool m_finished = false;
 };

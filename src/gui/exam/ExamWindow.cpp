@@ -8,10 +8,12 @@
 #include "gui/app/ExamFlow.h"
 #include "gui/exam/ClockDisplay.h"
 #include "gui/exam/Exhibit.h"
+#include "gui/exam/QuestionOverview.h"
 #include "gui/exam/QuestionTextBox.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -34,11 +36,12 @@ ExamWindow::ExamWindow(ExamSession &session, Platform &platform, ExamFlow &flow)
     appstyle::maximize(this);
     buildControls();
     connect(&session.questions(), &DataSource::errorOccurred, this, &ExamWindow::reportError);
+    connect(&session, &ExamSession::timeWarning, this, &ExamWindow::warnOfTime);
 }
 
 void ExamWindow::buildControls()
 {
-    // Top line: ID, question number, pause, time left.
+    // Top line: ID, question number, the mark for review, pause, time left.
     auto *idLabel = new QLabel(QStringLiteral("ID"), this);
     idLabel->setObjectName(QStringLiteral("lblID"));
     auto *id = new QLineEdit(this);
@@ -56,6 +59,10 @@ void ExamWindow::buildControls()
     m_questionNumber->setObjectName(QStringLiteral("LblRec_Count"));
     m_questionNumber->setFont(appstyle::formFont(true, 12));
     m_questionNumber->setAccessibleDescription(QStringLiteral("Question number"));
+    m_markForReview = new QCheckBox(QStringLiteral("&Mark for Review"), this);
+    m_markForReview->setObjectName(QStringLiteral("chkMarkForReview"));
+    m_markForReview->setAccessibleName(QStringLiteral("Mark for review"));
+    connect(m_markForReview, &QCheckBox::toggled, this, &ExamWindow::markForReview);
 
     // A bordered label that works as a button, and is one for the keyboard and screen readers.
     m_pause = new QPushButton(QStringLiteral("Pause Timer"), this);
@@ -71,8 +78,15 @@ void ExamWindow::buildControls()
     timeLeft->setObjectName(QStringLiteral("Label1"));
     timeLeft->setFont(appstyle::formFont(true));
     timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QLabel *clock = clockDisplay(m_session.clock(), this);
-    connect(&m_session.clock(), &TickClock::timeUp, this, &ExamWindow::endExam);
+    m_clock = clockDisplay(m_session.clock(), this);
+    connect(&m_session.clock(), &TickClock::timeUp, this, &ExamWindow::finishExam);
+    // Shown from the first warning on; the clock changes its look with it.
+    m_timeWarning = new QLabel(this);
+    m_timeWarning->setObjectName(QStringLiteral("lblTimeWarning"));
+    m_timeWarning->setFont(appstyle::formFont(true, 12));
+    m_timeWarning->setTextFormat(Qt::PlainText);
+    appstyle::setColour(m_timeWarning, QPalette::WindowText, appstyle::kDarkRed);
+    m_timeWarning->hide();
 
     auto *top = new QHBoxLayout;
     top->addWidget(idLabel);
@@ -80,11 +94,15 @@ void ExamWindow::buildControls()
     top->addSpacing(24);
     top->addWidget(numberLabel);
     top->addWidget(m_questionNumber);
+    top->addSpacing(24);
+    top->addWidget(m_markForReview);
     top->addStretch();
+    top->addWidget(m_timeWarning);
+    top->addSpacing(24);
     top->addWidget(m_pause);
     top->addSpacing(24);
     top->addWidget(timeLeft);
-    top->addWidget(clock);
+    top->addWidget(m_clock);
 
     // The question, with the Exhibit button at its right.
     m_questionType = new QLineEdit(this);
@@ -144,6 +162,24 @@ void ExamWindow::buildControls()
         connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
+    // Every question at a glance; a cell goes to its question.
+    auto *goToLabel = new QLabel(QStringLiteral("&Go to"), this);
+    goToLabel->setObjectName(QStringLiteral("lblGoTo"));
+    m_overview = new QuestionOverview(m_session, this);
+    goToLabel->setBuddy(m_overview);
+    connect(m_overview, &QuestionOverview::questionChosen, this, &ExamWindow::goTo);
+    auto *legend = new QLabel(QStringLiteral("Filled, with a tick: answered.   Flag: marked for review.   "
+                                             "Thick frame: on screen."),
+                              this);
+    legend->setObjectName(QStringLiteral("lblGoToLegend"));
+    legend->setTextFormat(Qt::PlainText);
+    legend->setWordWrap(true);
+    auto *overview = new QGridLayout;
+    overview->addWidget(goToLabel, 0, 0, Qt::AlignTop);
+    overview->addWidget(m_overview, 0, 1);
+    overview->addWidget(legend, 1, 1);
+    overview->setColumnStretch(1, 1);
+
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(makeButton("cmdEndExam", QStringLiteral("&End Exam"), &ExamWindow::endExam));
     bottom->addWidget(makeButton("cmdPrevQ", QStringLiteral("&Previous Question"), &ExamWindow::previous));
@@ -156,6 +192,7 @@ void ExamWindow::buildControls()
     layout->addLayout(questionRow, 3);
     layout->addWidget(bestChoice);
     layout->addLayout(choices, 4);
+    layout->addLayout(overview);
     layout->addLayout(bottom);
 }
 
@@ -188,6 +225,13 @@ void ExamWindow::previous()
         showQuestion();
 }
 
+// A jump from the overview writes the marks of the question left, as Next does.
+void ExamWindow::goTo(int position)
+{
+    if (m_session.goTo(position))
+        showQuestion();
+}
+
 // What the bound widgets do not show by themselves: the answer layout of the
 // question type, its number, and the Exhibit button when it has an exhibit.
 void ExamWindow::showQuestion()
@@ -195,6 +239,36 @@ void ExamWindow::showQuestion()
     applyAnswerLayout(m_questionType->text(), m_boxes);
     m_questionNumber->setText(QString::number(m_session.questionNumber()));
     m_exhibit->setVisible(m_session.exhibit().has_value());
+    const QSignalBlocker quiet(m_markForReview);
+    m_markForReview->setChecked(m_session.isMarkedForReview(m_session.position()));
+    m_overview->showOnScreen(m_session.position());
+}
+
+// Stored at once; a mark that cannot be stored is taken back off the screen.
+void ExamWindow::markForReview(bool marked)
+{
+    if (const Result<void> stored = m_session.setMarkedForReview(marked); !stored) {
+        const QSignalBlocker quiet(m_markForReview);
+        m_markForReview->setChecked(!marked);
+        reportError(stored.error());
+    }
+}
+
+// Says how much time is left without stopping the candidate: a line beside
+// the clock, the clock in its warning look, and a word to assistive technology.
+void ExamWindow::warnOfTime(qint64 secondsLeft)
+{
+    const qint64 minutes = (secondsLeft + 59) / 60;
+    const QString text =
+        minutes == 1 ? QStringLiteral("1 minute left") : QStringLiteral("%1 minutes left").arg(minutes);
+    m_timeWarning->setText(text);
+    m_timeWarning->setAccessibleName(text);
+    m_timeWarning->show();
+    m_clock->setStyleSheet(QStringLiteral("QLabel { color: white; background: #800000; border: 3px solid black; }"));
+    QAccessibleEvent changed(m_timeWarning, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent alert(m_timeWarning, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void ExamWindow::showExhibit()
@@ -203,9 +277,37 @@ void ExamWindow::showExhibit()
         m_flow.showExhibit(*file, WindowId::Exam, WindowId::Exam);
 }
 
+// Asks first while questions are unanswered or marked for review; No keeps
+// the exam as it was.
+void ExamWindow::endExam()
+{
+    if (m_session.isFinished())
+        return;
+    if (const QString open = openQuestionsText();
+        !open.isEmpty() && m_platform.prompts.askYesNo(this, open, Prompts::Icon::Question) != Prompts::Answer::Yes)
+        return;
+    finishExam();
+}
+
+QString ExamWindow::openQuestionsText() const
+{
+    const int unanswered = m_session.unansweredCount();
+    const int marked = m_session.markedForReviewCount();
+    QStringList parts;
+    if (unanswered > 0)
+        parts.append(unanswered == 1 ? QStringLiteral("1 unanswered question")
+                                     : QStringLiteral("%1 unanswered questions").arg(unanswered));
+    if (marked > 0)
+        parts.append(marked == 1 ? QStringLiteral("1 question marked for review")
+                                 : QStringLiteral("%1 questions marked for review").arg(marked));
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("You have %1. Do you want to end the exam now?").arg(parts.join(QStringLiteral(" and ")));
+}
+
 // Writes the marks of the question on screen and hands over to the score sheet.
 // Marks that cannot be written keep the exam open, so nothing is scored without them.
-void ExamWindow::endExam()
+void ExamWindow::finishExam()
 {
     if (m_session.isFinished() || !m_session.finish())
         return;
@@ -238,7 +340,10 @@ void ExamWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    if (m_platform.prompts.askYesNo(this, QStringLiteral("Do you want to end the exam now?"), Prompts::Icon::Question)
-        == Prompts::Answer::Yes)
-        endExam();
+    // One question: what is still open, when anything is.
+    QString question = openQuestionsText();
+    if (question.isEmpty())
+        question = QStringLiteral("Do you want to end the exam now?");
+    if (m_platform.prompts.askYesNo(this, question, Prompts::Icon::Question) == Prompts::Answer::Yes)
+        finishExam();
 }

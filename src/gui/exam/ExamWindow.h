@@ -8,16 +8,20 @@
 class BoundWidgets;
 class ExamFlow;
 class ExamSession;
+class QCheckBox;
 class QLabel;
+class QuestionOverview;
 class QLineEdit;
 class QPushButton;
 struct Platform;
 
 // Form211: one drawn question of the exam session at a time, its four
-// choices, the moves between questions, the countdown with its pause, Show
-// Answer, the Exhibit button and End Exam, which the countdown also runs when
-// the time is up. The marks are held by check boxes bound to the session's
-// question and written at every move.
+// choices, the moves between questions (Next, Previous, and a jump from the
+// overview of all questions), the mark for review, the countdown with its
+// pause and its warnings, Show Answer, the Exhibit button and End Exam, which
+// asks first while questions are open; the countdown ends the exam without
+// asking when the time is up. The marks are held by check boxes bound to the
+// session's question and written at every move.
 class ExamWindow final : public QWidget, public LoadableWindow
 {
     Q_OBJECT
@@ -30,6 +34,7 @@ public:
     void togglePause();
     void next();
     void previous();
+    void goTo(int position);
     void endExam();
     void showAnswer();
 
@@ -39,7 +44,12 @@ protected:
 private:
     void buildControls();
     void showQuestion();
+    void markForReview(bool marked);
+    void warnOfTime(qint64 secondsLeft);
     void showExhibit();
+    // The question End Exam and the frame's close ask; empty when nothing is open.
+    QString openQuestionsText() const;
+    void finishExam();
     void reportError(const QString &message);
 
     ExamSession &m_session;
@@ -49,6 +59,10 @@ private:
     AnswerBoxes m_boxes;
     QLineEdit *m_questionType = nullptr;
     QLabel *m_questionNumber = nullptr;
+    QCheckBox *m_markForReview = nullptr;
+    QLabel *m_timeWarning = nullptr;
+    QLabel *m_clock = nullptr;
+    QuestionOverview *m_overview = nullptr;
     QPushButton *m_pause = nullptr;
     QPushButton *m_exhibit = nullptr;
 };
