@@ -69,6 +69,8 @@ Result<DrawnQuestions> drawRandomQuestions(Database &database, int exam, int que
     write.addBindValue(exam);
     if (!write.exec())
         return rollbackWith(QStringLiteral("The review marks of exam %1 could not be cleared").arg(exam), write);
+    if (!write.exec(statements::clearAllProgressStatement()))
+        return rollbackWith(QStringLiteral("The progress of the last exam could not be cleared"), write);
     if (!write.exec(statements::clearDrawStatement()))
         return rollbackWith(QStringLiteral("The last draw could not be cleared"), write);
 

@@ -124,6 +124,22 @@ QString clearReviewMarksStatement()
     return QStringLiteral("DELETE FROM marked_questions WHERE exam = ?");
 }
 
+QString storeProgressStatement()
+{
+    return QStringLiteral("INSERT OR REPLACE INTO exam_progress (exam, candidate, started, seconds_left, position,"
+                          " paused, questions, seconds_total) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+}
+
+QString clearProgressStatement()
+{
+    return QStringLiteral("DELETE FROM exam_progress WHERE exam = ?");
+}
+
+QString clearAllProgressStatement()
+{
+    return QStringLiteral("DELETE FROM exam_progress");
+}
+
 QString clearDrawStatement()
 {
     return QStringLiteral("DELETE FROM tblRandom");

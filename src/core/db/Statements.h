@@ -42,6 +42,15 @@ QString addReviewMarkStatement();
 QString removeReviewMarkStatement();
 QString clearReviewMarksStatement();
 
+// The progress of the exam under way (exam_progress): stored in place of any
+// row of the same exam; binds exam, candidate, started, seconds_left,
+// position, paused, questions, seconds_total.
+QString storeProgressStatement();
+// Removes the progress of exam n; binds the exam number.
+QString clearProgressStatement();
+// Removes the progress of every exam (a new draw replaces the one it needs).
+QString clearAllProgressStatement();
+
 // Empties tblRandom.
 QString clearDrawStatement();
 

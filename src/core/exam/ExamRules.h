@@ -7,3 +7,5 @@ inline constexpr int kPassScore = 700;
 inline constexpr int kFullScore = 1000;
 // The candidate is warned when this much time is left (10 minutes, then 1).
 inline constexpr int kWarningSeconds[] = {600, 60};
+// While an exam runs its progress is stored at least this often, in seconds.
+inline constexpr int kProgressSeconds = 15;

@@ -7,6 +7,7 @@
 #include "core/db/SqlError.h"
 #include "core/db/Statements.h"
 #include "core/exam/ExamRules.h"
+#include "core/exam/History.h"
 #include "core/exam/QuestionRules.h"
 #include "core/exam/TickClock.h"
 
@@ -31,6 +32,10 @@ ExamSession::ExamSession(Database &database, int exam, QString candidateName, QD
                                 QStringLiteral("correctanswer3"), QStringLiteral("correctanswer4")}});
     connect(m_questions, &DataSource::fieldChanged, this, &ExamSession::updateAnswered);
     connect(m_clock, &TickClock::ticked, this, &ExamSession::checkTimeWarning);
+    connect(m_clock, &TickClock::ticked, this, [this] {
+        if (m_clock->elapsedSeconds() % kProgressSeconds == 0)
+            (void)storeProgress(); // a move or the next store writes it again
+    });
 }
 
 ExamSession::~ExamSession() = default;
@@ -45,6 +50,8 @@ Result<ExamSession::Start> ExamSession::start(QRandomGenerator &random)
     m_drawnIds = draw->ids;
     if (Result<void> opened = openQuestions(); !opened)
         return Failure{opened.error()};
+    if (Result<void> stored = storeProgress(); !stored)
+        return Failure{stored.error()};
     return Start::Started;
 }
 
@@ -156,17 +163,108 @@ std::optional<QString> ExamSession::exhibit() const
 
 Result<void> ExamSession::next()
 {
-    return m_questions->stepForward();
+    if (Result<void> moved = m_questions->stepForward(); !moved)
+        return moved;
+    (void)storeProgress(); // the marks are written; the next store writes the progress again
+    return {};
 }
 
 Result<void> ExamSession::previous()
 {
-    return m_questions->stepBack();
+    if (Result<void> moved = m_questions->stepBack(); !moved)
+        return moved;
+    (void)storeProgress();
+    return {};
 }
 
 Result<void> ExamSession::goTo(int position)
 {
-    return m_questions->moveTo(position);
+    if (Result<void> moved = m_questions->moveTo(position); !moved)
+        return moved;
+    (void)storeProgress();
+    return {};
+}
+
+bool ExamSession::togglePause()
+{
+    m_paused = m_clock->togglePause();
+    (void)storeProgress();
+    return m_paused;
+}
+
+Result<void> ExamSession::storeProgress()
+{
+    if (m_finished)
+        return {};
+    return m_database.exec(statements::storeProgressStatement(),
+                           {m_exam, m_candidateName, history::storedDateTime(m_startedAt), m_clock->secondsLeft(),
+                            std::max(position(), 0), m_paused, questionCount(),
+                            m_clock->totalSeconds()});
+}
+
+Result<std::optional<UnfinishedExam>> ExamSession::findUnfinished(Database &database)
+{
+    if (Result<void> opened = database.open(); !opened)
+        return Failure{opened.error()};
+    QSqlDatabase db = database.connection();
+    if (!db.tables().contains(QStringLiteral("exam_progress"), Qt::CaseInsensitive))
+        return std::optional<UnfinishedExam>();
+    QSqlQuery read(db);
+    const auto failed = [&] {
+        return Failure{QStringLiteral("The unfinished exam could not be read from %1: %2")
+                           .arg(database.describedLocation(), sqlErrorText(read.lastError()))};
+    };
+    if (!read.exec(QStringLiteral("SELECT exam, candidate, started, seconds_left, position, paused, questions,"
+                                  " seconds_total FROM exam_progress ORDER BY rowid DESC LIMIT 1")))
+        return failed();
+    if (!read.next())
+        return std::optional<UnfinishedExam>();
+    UnfinishedExam unfinished;
+    unfinished.exam = read.value(0).toInt();
+    unfinished.candidate = read.value(1).toString();
+    unfinished.started = history::readDateTime(read.value(2).toString());
+    unfinished.secondsLeft = read.value(3).toLongLong();
+    unfinished.position = read.value(4).toInt();
+    unfinished.paused = read.value(5).toBool();
+    unfinished.questions = read.value(6).toInt();
+    unfinished.secondsTotal = read.value(7).toLongLong();
+    read.finish();
+    if (bank::answerSheetTable(unfinished.exam).isEmpty() || unfinished.secondsLeft <= 0)
+        return std::optional<UnfinishedExam>();
+
+    // The draw it needs must still be there; a later start would have replaced it.
+    int drawn = 0;
+    if (!read.exec(statements::drawnAnsweredQuery(unfinished.exam)))
+        return failed();
+    while (read.next()) {
+        ++drawn;
+        unfinished.answered += read.value(1).toBool() ? 1 : 0;
+    }
+    if (drawn == 0)
+        return std::optional<UnfinishedExam>();
+    unfinished.questions = drawn;
+    unfinished.position = std::clamp(unfinished.position, 0, drawn - 1);
+    return std::optional<UnfinishedExam>(unfinished);
+}
+
+Result<void> ExamSession::discardUnfinished(Database &database, int exam)
+{
+    return database.execInTransaction({statements::resetMarksStatement(exam),
+                                       {statements::clearReviewMarksStatement(), {exam}},
+                                       {statements::clearProgressStatement(), {exam}}});
+}
+
+Result<void> ExamSession::resume(const UnfinishedExam &unfinished)
+{
+    if (Result<void> opened = openStoredDraw(); !opened)
+        return opened;
+    if (Result<void> moved = m_questions->moveTo(std::clamp(unfinished.position, 0, questionCount() - 1)); !moved)
+        return moved;
+    if (unfinished.secondsTotal > 0)
+        m_clock->setTotalSeconds(unfinished.secondsTotal);
+    m_clock->setElapsedSeconds(m_clock->totalSeconds() - unfinished.secondsLeft);
+    m_startsPaused = unfinished.paused;
+    return {};
 }
 
 bool ExamSession::isAnswered(int position) const
@@ -244,6 +342,38 @@ Result<qint64> ExamSession::recordShownAnswer()
         !written)
         return Failure{written.error()};
     return id;
+}
+
+Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
+{
+    if (m_recorded)
+        return *m_recorded;
+    QSqlQuery wrong(m_database.connection());
+    if (!wrong.exec(statements::wrongAnswersQuery(m_exam)))
+        return Failure{QStringLiteral("The marks of exam %1 could not be read from %2: %3")
+                           .arg(m_exam)
+                           .arg(m_database.describedLocation(), sqlErrorText(wrong.lastError()))};
+    QSet<qint64> wrongIds;
+    while (wrong.next())
+        wrongIds.insert(wrong.value(0).toLongLong());
+    wrong.finish();
+
+    RecordedResult recorded{scoring::judge(int(wrongIds.size()), m_exam, m_scoredQuestions), {}};
+    QList<Database::Statement> store{
+        {QStringLiteral("INSERT INTO attempts (exam, candidate, started, ended, seconds_used, questions, wrong,"
+                        " score, passed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {m_exam, m_candidateName, history::storedDateTime(m_startedAt), history::storedDateTime(endedAt),
+          m_clock->elapsedSeconds(), questionCount(), recorded.result.wrongAnswers, recorded.result.score,
+          recorded.result.passed}}};
+    for (const QuestionState &state : std::as_const(m_states))
+        store.append({QStringLiteral("INSERT OR REPLACE INTO attempt_answers (attempt, ID, correct)"
+                                     " VALUES ((SELECT max(id) FROM attempts), ?, ?)"),
+                      {state.id, !wrongIds.contains(state.id)}});
+    store.append({statements::clearProgressStatement(), {m_exam}});
+    if (Result<void> stored = m_database.execInTransaction(store); !stored)
+        recorded.notStored = stored.error();
+    m_recorded = recorded;
+    return recorded;
 }
 
 Result<void> ExamSession::finish()

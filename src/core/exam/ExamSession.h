@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/exam/ExamRules.h"
 #include "core/exam/Scoring.h"
 
 #include <QDateTime>
@@ -14,6 +15,26 @@ class DataSource;
 class Database;
 class QRandomGenerator;
 class TickClock;
+
+// An exam that was under way when the program last ended, as its stored
+// progress tells: enough to offer it back and to take it up again.
+struct UnfinishedExam {
+    int exam = 0;
+    QString candidate;
+    QDateTime started;
+    qint64 secondsLeft = 0;
+    int position = 0;
+    bool paused = false;
+    int questions = 0;
+    qint64 secondsTotal = 0;
+    int answered = 0;
+};
+
+// The result of an ended exam, and why it could not be kept in the history, if it could not.
+struct RecordedResult {
+    scoring::ExamResult result;
+    QString notStored;
+};
 
 // One timed exam, from its draw to the score sheet's Exit: the exam number,
 // the candidate, the drawn questions in the order drawn, the question on
@@ -34,6 +55,16 @@ public:
     Result<Start> start(QRandomGenerator &random);
     // Opens the draw already stored in tblRandom, in its order, on its first question.
     Result<void> openStoredDraw();
+
+    // The exam left unfinished in the bank, if any: the one whose progress and
+    // draw are stored. None when the bank has no progress table.
+    static Result<std::optional<UnfinishedExam>> findUnfinished(Database &database);
+    // Clears an unfinished exam's marks, review marks and progress, as a new start does.
+    static Result<void> discardUnfinished(Database &database, int exam);
+    // Takes up an unfinished exam: its draw, the question it was on, its time
+    // left, and its pause (startsPaused()).
+    Result<void> resume(const UnfinishedExam &unfinished);
+    bool startsPaused() const { return m_startsPaused; }
 
     int exam() const { return m_exam; }
     const QString &candidateName() const { return m_candidateName; }
@@ -74,6 +105,13 @@ public:
 
     // The countdown of the exam's minutes; it reports timeUp() at 00:00:00.
     TickClock &clock() { return *m_clock; }
+    // Pauses or runs the countdown again, and stores the progress. True when now paused.
+    bool togglePause();
+
+    // Stores where the exam stands, so that it can be taken up again after the
+    // program ended without finishing it: at the start, at every move, at a
+    // pause, every 15 seconds of the clock, and when the program is told to end.
+    Result<void> storeProgress();
 
     // Writes the last marks, stops the clock and lets go of the questions.
     // The exam stays open when the marks cannot be written.
@@ -84,6 +122,10 @@ public:
     Result<int> countWrongAnswers() const;
     // The score and the verdict of the marks stored now.
     Result<scoring::ExamResult> result() const;
+    // The score sheet's result: judged once, kept in the history with the
+    // right or wrong of each question, and the progress removed, in one
+    // transaction. Later calls give the same result and store nothing.
+    Result<RecordedResult> recordResult(const QDateTime &endedAt);
 
     // Clears the exam's marks in the answer sheet and its review marks (the score sheet's Exit).
     Result<void> clearMarks();
@@ -114,6 +156,10 @@ private:
     DataSource *m_questions;
     TickClock *m_clock;
     QList<QuestionState> m_states;
+    std::optional<RecordedResult> m_recorded;
+    int m_scoredQuestions = kExamQuestions; // a score is a share of these
+    bool m_startsPaused = false;
+    bool m_paused = false;
     int m_warnedAt = 0; // the last warning time given, in seconds; 0: none yet
     bool m_finished = false;
 };

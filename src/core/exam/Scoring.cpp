@@ -31,11 +31,11 @@ QString verdictText(bool passed, int exam)
     return exam == 3 ? QStringLiteral("Sorry, Please try again!") : QStringLiteral("Please try again!");
 }
 
-ExamResult judge(int wrongAnswers, int exam)
+ExamResult judge(int wrongAnswers, int exam, int questions)
 {
     ExamResult result;
     result.wrongAnswers = wrongAnswers;
-    result.score = score(wrongAnswers, kExamQuestions);
+    result.score = score(wrongAnswers, questions);
     result.passed = passed(result.score, kPassScore);
     result.verdict = verdictText(result.passed, exam);
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/exam/ExamRules.h"
+
 #include <QString>
 
 // How a timed exam is scored and judged. No widgets, no bank: the exam
@@ -16,7 +18,7 @@ struct ExamResult {
 
 // The result of an exam with the given number of wrong answers of its
 // kExamQuestions, judged against kPassScore.
-ExamResult judge(int wrongAnswers, int exam);
+ExamResult judge(int wrongAnswers, int exam, int questions = kExamQuestions);
 
 // The score on the 1000-point scale: the right answers as a share of the
 // questions, times 1000, rounded down (983 for one wrong answer of 60). Kept

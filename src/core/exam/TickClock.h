@@ -37,6 +37,10 @@ public:
     void tick();
 
     qint64 elapsedSeconds() const { return m_elapsed; }
+    // Takes up a count left off earlier: that many seconds have gone.
+    void setElapsedSeconds(qint64 seconds) { m_elapsed = std::max<qint64>(seconds, 0); }
+    qint64 totalSeconds() const { return m_total; }
+    void setTotalSeconds(qint64 seconds) { m_total = seconds; }
     // A countdown's seconds left, never below 0.
     qint64 secondsLeft() const;
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/Result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class Database;
+
+// One exam that reached its score sheet, as stored in the bank's attempts table.
+struct Attempt {
+    qint64 id = 0;
+    int exam = 0;
+    QString candidate;
+    QDateTime started;
+    QDateTime ended;
+    qint64 secondsUsed = 0;
+    int questions = 0;
+    int wrong = 0;
+    int score = 0;
+    bool passed = false;
+};
+
+// The scores of one exam's attempts.
+struct ExamStatistics {
+    int exam = 0;
+    int attempts = 0;
+    int best = 0;
+    int last = 0;
+    double average = 0;
+};
+
+// The candidate's history: every finished attempt with its score, kept in the
+// tables the program adds to the bank (attempts, attempt_answers).
+namespace history {
+
+// Every stored attempt, newest first.
+Result<QList<Attempt>> readAttempts(Database &database);
+
+// For each exam with attempts, in exam order: the best, the last (newest) and
+// the average score. Takes the attempts newest first, as readAttempts gives them.
+QList<ExamStatistics> statistics(const QList<Attempt> &newestFirst);
+
+// The questions of an exam answered wrongly in its stored attempts, each once,
+// the most recently missed first, at most limit of them.
+Result<QList<qint64>> missedQuestions(Database &database, int exam, int limit);
+
+// How dates are stored in the added tables: ISO 8601, local time, to the second.
+QString storedDateTime(const QDateTime &moment);
+QDateTime readDateTime(const QString &stored);
+
+} // namespace history
