@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QSessionManager>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -89,9 +90,13 @@ int main(int argc, char *argv[])
     Platform platform{prompts, programEnd, printer, clock, launcher, registry};
 
     Application corvantis(platform, QDir(bank.folder).filePath(QString::fromLatin1(bank::kDatabaseFileName)));
-    corvantis.start();
+    // A logout, a shutdown or a kill asks for an end: the marks of the
+    // question on screen and the exam's progress are stored, the bank closed.
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::endRequested, [&corvantis] { corvantis.endInOrder(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest,
+                     [&corvantis](QSessionManager &) { corvantis.endInOrder(); });
+    corvantis.start();
     if (!bank.problem.isEmpty())
         platform.prompts.message(nullptr, bank.problem, Prompts::Icon::Warning);
     return QApplication::exec();

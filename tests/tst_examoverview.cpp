@@ -126,11 +126,10 @@ private slots:
         QTest::addColumn<int>("answered");
         QTest::addColumn<QList<int>>("marked");
         QTest::addColumn<QString>("asked");
-        QTest::newRow("nothing answered") << 0 << QList<int>{}
-                                          << "You have 60 unanswered questions. Do you want to end the exam now?";
+        QTest::newRow("nothing answered")
+            << 0 << QList<int>{} << "You have 60 unanswered questions. Do you want to end the exam now?";
         QTest::newRow("all answered, two marked")
-            << 60 << QList<int>{1, 60}
-            << "You have 2 questions marked for review. Do you want to end the exam now?";
+            << 60 << QList<int>{1, 60} << "You have 2 questions marked for review. Do you want to end the exam now?";
         QTest::newRow("one of each") << 59 << QList<int>{5}
                                      << "You have 1 unanswered question and 1 question marked for review. "
                                         "Do you want to end the exam now?";

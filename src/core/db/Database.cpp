@@ -85,6 +85,29 @@ Result<void> Database::open()
     return {};
 }
 
+Result<void> Database::readOnly(const std::function<Result<void>(QSqlDatabase &)> &read) const
+{
+    if (Result<void> header = checkFileHeader(); !header)
+        return header;
+    const QString name = m_connectionName + QStringLiteral("-read-only");
+    Result<void> result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setDatabaseName(
+            QUrl::fromLocalFile(QDir::current().absoluteFilePath(m_fileName)).toString(QUrl::FullyEncoded)
+            + QStringLiteral("?mode=ro"));
+        if (!db.open())
+            result = Failure{QStringLiteral("The question database %1 cannot be opened: %2")
+                                 .arg(describedLocation(), sqlErrorText(db.lastError()))};
+        else
+            result = read(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
 bool Database::isOpen() const
 {
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();

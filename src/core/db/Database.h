@@ -33,6 +33,11 @@ public:
 
     // Opens and checks the bank unless it is open already.
     Result<void> open();
+    // Reads the bank through a read-only connection of its own, closed again
+    // afterwards, so that looking changes nothing in the file and leaves the
+    // program's connection as it was (unopened, if it was). Fails when the
+    // file is no SQLite file or cannot be opened for reading.
+    Result<void> readOnly(const std::function<Result<void>(QSqlDatabase &)> &read) const;
     bool isOpen() const;
     void close();
 

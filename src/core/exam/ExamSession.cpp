@@ -198,27 +198,32 @@ Result<void> ExamSession::storeProgress()
         return {};
     return m_database.exec(statements::storeProgressStatement(),
                            {m_exam, m_candidateName, history::storedDateTime(m_startedAt), m_clock->secondsLeft(),
-                            std::max(position(), 0), m_paused, questionCount(),
-                            m_clock->totalSeconds()});
+                            std::max(position(), 0), m_paused, questionCount(), m_clock->totalSeconds()});
 }
 
 Result<std::optional<UnfinishedExam>> ExamSession::findUnfinished(Database &database)
 {
-    if (Result<void> opened = database.open(); !opened)
-        return Failure{opened.error()};
-    QSqlDatabase db = database.connection();
-    if (!db.tables().contains(QStringLiteral("exam_progress"), Qt::CaseInsensitive))
-        return std::optional<UnfinishedExam>();
-    QSqlQuery read(db);
-    const auto failed = [&] {
-        return Failure{QStringLiteral("The unfinished exam could not be read from %1: %2")
-                           .arg(database.describedLocation(), sqlErrorText(read.lastError()))};
-    };
-    if (!read.exec(QStringLiteral("SELECT exam, candidate, started, seconds_left, position, paused, questions,"
-                                  " seconds_total FROM exam_progress ORDER BY rowid DESC LIMIT 1")))
-        return failed();
-    if (!read.next())
-        return std::optional<UnfinishedExam>();
+    std::optional<UnfinishedExam> found;
+    const Result<void> read = database.readOnly([&](QSqlDatabase &db) -> Result<void> {
+        if (!db.tables().contains(QStringLiteral("exam_progress"), Qt::CaseInsensitive))
+            return {};
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT exam, candidate, started, seconds_left, position, paused, questions,"
+                                       " seconds_total FROM exam_progress ORDER BY rowid DESC LIMIT 1"))
+            || (query.next() && !readUnfinished(query, found)))
+            return Failure{QStringLiteral("The unfinished exam could not be read from %1: %2")
+                               .arg(database.describedLocation(), sqlErrorText(query.lastError()))};
+        return {};
+    });
+    if (!read)
+        return Failure{read.error()};
+    return found;
+}
+
+// The progress row under the query, and the answered questions of its draw;
+// nothing when its draw is gone (a later start replaced it).
+bool ExamSession::readUnfinished(QSqlQuery &read, std::optional<UnfinishedExam> &found)
+{
     UnfinishedExam unfinished;
     unfinished.exam = read.value(0).toInt();
     unfinished.candidate = read.value(1).toString();
@@ -230,21 +235,21 @@ Result<std::optional<UnfinishedExam>> ExamSession::findUnfinished(Database &data
     unfinished.secondsTotal = read.value(7).toLongLong();
     read.finish();
     if (bank::answerSheetTable(unfinished.exam).isEmpty() || unfinished.secondsLeft <= 0)
-        return std::optional<UnfinishedExam>();
+        return true;
 
-    // The draw it needs must still be there; a later start would have replaced it.
     int drawn = 0;
     if (!read.exec(statements::drawnAnsweredQuery(unfinished.exam)))
-        return failed();
+        return false;
     while (read.next()) {
         ++drawn;
         unfinished.answered += read.value(1).toBool() ? 1 : 0;
     }
     if (drawn == 0)
-        return std::optional<UnfinishedExam>();
+        return true;
     unfinished.questions = drawn;
     unfinished.position = std::clamp(unfinished.position, 0, drawn - 1);
-    return std::optional<UnfinishedExam>(unfinished);
+    found = unfinished;
+    return true;
 }
 
 Result<void> ExamSession::discardUnfinished(Database &database, int exam)

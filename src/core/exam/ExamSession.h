@@ -14,6 +14,7 @@
 class DataSource;
 class Database;
 class QRandomGenerator;
+class QSqlQuery;
 class TickClock;
 
 // An exam that was under way when the program last ended, as its stored
@@ -144,6 +145,7 @@ private:
     };
 
     Result<void> openQuestions();
+    static bool readUnfinished(QSqlQuery &read, std::optional<UnfinishedExam> &found);
     Result<void> readQuestionStates();
     void updateAnswered();
     void checkTimeWarning(qint64 secondsLeft);

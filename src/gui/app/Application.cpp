@@ -32,13 +32,18 @@ Application::~Application()
 void Application::start()
 {
     m_windows.show(WindowId::Main);
+    // An exam the program ended without finishing is offered back; a bank
+    // that cannot be read is left to the first window that needs it.
+    m_flow.offerUnfinishedExam();
 }
 
 void Application::endInOrder()
 {
-    if (ExamSession *session = m_flow.session(); session && !session->isFinished())
+    if (ExamSession *session = m_flow.session(); session && !session->isFinished()) {
         (void)session->questions().submit(); // a mark that cannot be written is reported by its window
-    m_platform.programEnd.endNow();          // the windows, the session and then the bank close as the program ends
+        (void)session->storeProgress();      // so the exam is offered back at the next start
+    }
+    m_platform.programEnd.endNow(); // the windows, the session and then the bank close as the program ends
 }
 
 void Application::registerWindows()

@@ -12,6 +12,8 @@
 #include "gui/results/WrongAnswerWindow.h"
 #include "gui/review/ReviewWindow.h"
 
+#include "gui/app/DateTexts.h"
+
 #include <QRandomGenerator>
 #include <QWidget>
 
@@ -132,6 +134,58 @@ void ExamFlow::returnFromExhibit(WindowId returnTo)
 
 // At a time-out the answer or an exhibit may be on screen: nothing of the
 // finished exam lingers.
+namespace {
+
+// "52:10": minutes and seconds.
+QString minutesLeftText(qint64 seconds)
+{
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
+{
+    if (m_session)
+        return false;
+    const Result<std::optional<UnfinishedExam>> found = ExamSession::findUnfinished(m_database);
+    if (!found || !found->has_value() || (exam && (*found)->exam != *exam))
+        return false; // a bank that cannot be read says so when a window needs it
+    const UnfinishedExam &unfinished = **found;
+    QWidget *main = m_windows.find(WindowId::Main);
+    const QString question =
+        QStringLiteral("An unfinished Varnex Exam #%1 of %2, started on %3 at %4, with %5 of %6 questions answered "
+                       "and %7 left, was found. Do you want to continue it?")
+            .arg(unfinished.exam)
+            .arg(unfinished.candidate, examDateText(unfinished.started.date()),
+                 timeOfDayText(unfinished.started.time()))
+            .arg(unfinished.answered)
+            .arg(unfinished.questions)
+            .arg(minutesLeftText(unfinished.secondsLeft));
+    if (m_platform.prompts.askYesNo(main, question, Prompts::Icon::Question) == Prompts::Answer::Yes) {
+        auto session =
+            std::make_unique<ExamSession>(m_database, unfinished.exam, unfinished.candidate, unfinished.started);
+        if (const Result<void> resumed = session->resume(unfinished); !resumed) {
+            m_platform.prompts.message(main, resumed.error(), Prompts::Icon::Critical);
+            return false;
+        }
+        return runExam(std::move(session));
+    }
+    if (const Result<void> discarded = ExamSession::discardUnfinished(m_database, unfinished.exam); !discarded) {
+        m_platform.prompts.message(main, discarded.error(), Prompts::Icon::Critical);
+        return false;
+    }
+    m_platform.prompts.message(main,
+                               QStringLiteral("The unfinished Varnex Exam #%1 of %2 was discarded; its answers "
+                                              "are cleared.")
+                                   .arg(unfinished.exam)
+                                   .arg(unfinished.candidate),
+                               Prompts::Icon::Information);
+    return false;
+}
+
 void ExamFlow::showScoreSheet()
 {
     if (!m_session)

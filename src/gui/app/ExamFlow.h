@@ -43,6 +43,11 @@ public:
     // of the windows of the start.
     bool runExam(std::unique_ptr<ExamSession> session);
 
+    // An exam left unfinished in the bank (of any exam, or of the one given)
+    // is offered back: Yes takes it up where it was, No discards it and says
+    // so. True when it was taken up.
+    bool offerUnfinishedExam(std::optional<int> exam = std::nullopt);
+
     // Exam window, Show Answer: the answer key of the question, in the exam
     // window's place. Return brings the exam window back.
     void showAnswer(qint64 questionId);

@@ -58,6 +58,8 @@ void MainWindow::buildMenus()
 
 void MainWindow::startExam(int exam)
 {
+    if (m_flow.offerUnfinishedExam(exam))
+        return;
     const QString name = m_platform.prompts.input(this, QStringLiteral("Please Type your Name"),
                                                   QStringLiteral("Type_Name"), QStringLiteral("Name1"));
     m_flow.beginExam(exam, name);

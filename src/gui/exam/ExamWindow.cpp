@@ -203,13 +203,15 @@ bool ExamWindow::load()
     showQuestion();
     findChild<QWidget *>(QStringLiteral("text2(0)"))->setFocus(); // the question is read first
     m_session.clock().start();
+    if (m_session.startsPaused()) // an exam taken up again as it was left
+        togglePause();
     return true;
 }
 
 // Pauses a running countdown, or runs a paused one again; nothing else stops.
 void ExamWindow::togglePause()
 {
-    const bool paused = m_session.clock().togglePause();
+    const bool paused = m_session.togglePause();
     m_pause->setText(paused ? QStringLiteral("Restart Timer") : QStringLiteral("Pause Timer"));
 }
 

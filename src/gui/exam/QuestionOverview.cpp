@@ -21,9 +21,8 @@ public:
         : QAbstractListModel(parent)
         , m_session(session)
     {
-        QObject::connect(&session, &ExamSession::questionStateChanged, this, [this](int position) {
-            emit dataChanged(index(position), index(position));
-        });
+        QObject::connect(&session, &ExamSession::questionStateChanged, this,
+                         [this](int position) { emit dataChanged(index(position), index(position)); });
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -108,8 +107,8 @@ public:
         const QColor fill = answered ? QColor(0x3a, 0x5f, 0x8f) : palette.color(QPalette::Base);
         const QColor ink = answered ? QColor(Qt::white) : palette.color(QPalette::Text);
         painter->fillRect(cell, fill);
-        painter->setPen(QPen(onScreen ? palette.color(QPalette::WindowText) : QColor(0x70, 0x70, 0x70),
-                             onScreen ? 3 : 1));
+        painter->setPen(
+            QPen(onScreen ? palette.color(QPalette::WindowText) : QColor(0x70, 0x70, 0x70), onScreen ? 3 : 1));
         painter->drawRect(onScreen ? cell.adjusted(1, 1, -1, -1) : cell);
 
         painter->setPen(ink);

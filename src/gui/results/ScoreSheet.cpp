@@ -5,6 +5,7 @@
 #include "core/exam/Scoring.h"
 #include "core/platform/Clock.h"
 #include "gui/app/AppStyle.h"
+#include "gui/app/DateTexts.h"
 #include "gui/app/ExamFlow.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
@@ -50,32 +51,9 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
     return button;
 }
 
-// "5 March, 2026": English month names, whatever the computer's language.
-QString examDateText(const QDate &date)
-{
-    return QLocale(QLocale::English).toString(date, QStringLiteral("d MMMM, yyyy"));
-}
-
-// The time of day as the locale writes it with seconds: its long time format
-// without the time zone.
-QString timeOfDayText(const QTime &time)
-{
-    const QLocale locale;
-    QString format;
-    bool quoted = false;
-    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
-            continue;
-        format += c;
-    }
-    return locale.toString(time, format.trimmed());
-}
-
 } // namespace
 
-ScoreSheet::ScoreSheet(const ExamSession &session, Platform &platform, ExamFlow &flow)
+ScoreSheet::ScoreSheet(ExamSession &session, Platform &platform, ExamFlow &flow)
     : m_session(session)
     , m_platform(platform)
     , m_flow(flow)
@@ -173,13 +151,20 @@ void ScoreSheet::buildControls()
 // Returning from a wrong-answer window shows these texts again.
 bool ScoreSheet::load()
 {
-    const Result<scoring::ExamResult> result = m_session.result();
-    if (!result)
-        m_platform.prompts.message(this, result.error(), Prompts::Icon::Critical);
+    // The result goes into the history once, with the right or wrong of each question.
+    const QDateTime ended = m_platform.clock.now();
+    const Result<RecordedResult> recorded = m_session.recordResult(ended);
+    const std::optional<scoring::ExamResult> result =
+        recorded ? std::optional(recorded->result) : std::optional<scoring::ExamResult>();
+    if (!recorded)
+        m_platform.prompts.message(this, recorded.error(), Prompts::Icon::Critical);
+    else if (!recorded->notStored.isEmpty())
+        m_platform.prompts.message(
+            this, QStringLiteral("The result could not be kept in your history. %1").arg(recorded->notStored),
+            Prompts::Icon::Warning);
     m_scoreObtained->setText(result ? scoring::pointsText(result->score) : QString());
 
     m_candidateName->setText(m_session.candidateName());
-    const QDateTime ended = m_platform.clock.now();
     m_examDate->setText(examDateText(ended.date()));
     m_examTime->setText(timeOfDayText(ended.time()));
 

@@ -19,7 +19,7 @@ class ScoreSheet final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    ScoreSheet(const ExamSession &session, Platform &platform, ExamFlow &flow);
+    ScoreSheet(ExamSession &session, Platform &platform, ExamFlow &flow);
 
     // Always true: the sheet stays on screen even when the count fails.
     bool load() override;
@@ -35,7 +35,7 @@ private:
     void viewAnswers();
     bool exitToMain();
 
-    const ExamSession &m_session;
+    ExamSession &m_session;
     Platform &m_platform;
     ExamFlow &m_flow;
 
