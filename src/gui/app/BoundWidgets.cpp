@@ -11,9 +11,68 @@
 
 namespace {
 
+// A text box lays a paragraph out as a whole before it shows any of it, and
+// goes on to the next one only when the program is idle: a paragraph of a
+// megabyte takes seconds and blocks the window meanwhile. A paragraph longer
+// than this is shown as several, each ended at a space where one is near.
+constexpr qsizetype kLongestParagraph = 4096;
+// A label lays out all its text to find its size: beyond this it shows the
+// beginning and an ellipsis; a text box beside it shows the whole text.
+constexpr qsizetype kLongestLabel = 1024;
+
 bool isTicked(const QVariant &mark)
 {
     return !mark.isNull() && mark.toLongLong() != 0;
+}
+
+bool hasLongParagraph(QStringView text)
+{
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        if (end - start > kLongestParagraph)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The text to show in a text box: as stored, unless a paragraph is too long
+// to lay out at once. A long paragraph ends at the last space of the latter
+// half of its allowed length (the space becomes the end), or at that length
+// when there is none.
+QString boxText(const QString &text)
+{
+    if (text.size() <= kLongestParagraph || !hasLongParagraph(text))
+        return text;
+    QString result;
+    result.reserve(text.size() + text.size() / (kLongestParagraph / 2) + 1);
+    for (qsizetype start = 0; start < text.size();) {
+        const QStringView rest = QStringView(text).mid(start, kLongestParagraph + 1);
+        const qsizetype lineEnd = rest.indexOf(QLatin1Char('\n'));
+        if (lineEnd >= 0 || rest.size() <= kLongestParagraph) {
+            const qsizetype length = lineEnd >= 0 ? lineEnd + 1 : rest.size();
+            result.append(rest.left(length));
+            start += length;
+            continue;
+        }
+        const qsizetype space = rest.left(kLongestParagraph).lastIndexOf(QLatin1Char(' '));
+        if (space > kLongestParagraph / 2) {
+            result.append(rest.left(space));
+            start += space + 1;
+        } else {
+            result.append(rest.left(kLongestParagraph));
+            start += kLongestParagraph;
+        }
+        result.append(QLatin1Char('\n'));
+    }
+    return result;
+}
+
+QString labelText(const QString &text)
+{
+    return text.size() <= kLongestLabel ? text : text.left(kLongestLabel) + QChar(0x2026);
 }
 
 } // namespace
@@ -51,9 +110,16 @@ void BoundWidgets::bind(QWidget *widget, const QString &fieldName)
     }
 }
 
+void BoundWidgets::hold(bool held)
+{
+    m_held = held;
+    if (!held)
+        showCurrentRow();
+}
+
 void BoundWidgets::showCurrentRow()
 {
-    if (!m_source.hasCurrentRow())
+    if (m_held || !m_source.hasCurrentRow())
         return;
     const QScopedValueRollback guard(m_showing, true);
     for (const Binding &binding : std::as_const(m_bindings))
@@ -64,6 +130,8 @@ void BoundWidgets::showCurrentRow()
 // the question keep where they were scrolled to.
 void BoundWidgets::showField(const QString &name)
 {
+    if (m_held)
+        return;
     const QScopedValueRollback guard(m_showing, true);
     for (const Binding &binding : std::as_const(m_bindings)) {
         if (binding.field.compare(name, Qt::CaseInsensitive) == 0)
@@ -82,9 +150,9 @@ void BoundWidgets::show(const Binding &binding)
     else if (auto *line = qobject_cast<QLineEdit *>(binding.widget))
         line->setText(text);
     else if (auto *plain = qobject_cast<QPlainTextEdit *>(binding.widget))
-        plain->setPlainText(text);
+        plain->setPlainText(boxText(text));
     else if (auto *rich = qobject_cast<QTextEdit *>(binding.widget))
-        rich->setPlainText(text);
+        rich->setPlainText(boxText(text));
     else if (auto *label = qobject_cast<QLabel *>(binding.widget))
-        label->setText(text);
+        label->setText(labelText(text));
 }

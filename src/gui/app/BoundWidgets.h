@@ -22,6 +22,11 @@ public:
 
     void bind(QWidget *widget, const QString &fieldName);
 
+    // While held, the widgets show nothing new; let go, they show the row
+    // then current. For a window that moves through its rows before the
+    // first one it shows: a megabyte of text is laid out once, not per move.
+    void hold(bool held);
+
 private:
     struct Binding {
         QPointer<QWidget> widget;
@@ -35,4 +40,5 @@ private:
     DataSource &m_source;
     QList<Binding> m_bindings;
     bool m_showing = false;
+    bool m_held = false;
 };
