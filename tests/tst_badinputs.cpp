@@ -159,6 +159,23 @@ private:
             bank().exec(QStringLiteral("DROP TABLE exam11"));
             bank().exec(QStringLiteral("ALTER TABLE loose RENAME TO exam11"));
             bank().exec(QStringLiteral("UPDATE exam11 SET correctanswer1 = NULL WHERE ID = 5"));
+        } else if (fault == QLatin1String("huge texts")) {
+            // 1 MB in the test information, 64 KB paragraphs in every question (the time is the benchmark's).
+            addExam();
+            const QString long64k = QStringLiteral("word ").repeated(13108);
+            for (const char *table : {"exam1", "exam11"})
+                bank().exec(QStringLiteral("UPDATE %1 SET question = ?, answer1 = ?").arg(QLatin1String(table)),
+                            {long64k, long64k});
+            const QString huge = QStringLiteral("word ").repeated(210000);
+            bank().exec(QStringLiteral("UPDATE [Test Information] SET test_name = ?, test_description = ?"),
+                        {huge, huge});
+        } else if (fault == QLatin1String("Null texts")) {
+            addExam();
+            for (const char *table : {"exam1", "exam11"})
+                bank().exec(QStringLiteral("UPDATE %1 SET question = NULL, answer1 = NULL, answer2 = NULL, answer3 = "
+                                           "NULL, answer4 = NULL, explanation = NULL, question_type = NULL")
+                                .arg(QLatin1String(table)));
+            bank().exec(QStringLiteral("UPDATE [Test Information] SET test_name = NULL, test_description = NULL"));
         } else if (fault == QLatin1String("markup in test_name")) {
             addExam();
             bank().exec(QStringLiteral("UPDATE [Test Information] SET test_name = ?"), {kMarkup});
@@ -316,6 +333,8 @@ private slots:
                                       << QStringList{"Request is greated than the total number of records."} << true;
         QTest::newRow("Null key mark") << Action::Check << QStringList{"exam 1, ID 5: correctanswer1 is Null in exam11"}
                                        << true;
+        QTest::newRow("huge texts") << Action::StartExam << QStringList{"(the exam started)"} << false;
+        QTest::newRow("Null texts") << Action::StartExam << QStringList{"(the exam started)"} << false;
         // Markup from outside is shown as written.
         QTest::newRow("markup in test_name") << Action::Information << QStringList{kMarkup} << true;
         QTest::newRow("markup in the candidate name") << Action::ScoreSheet << QStringList{kMarkup} << false;
