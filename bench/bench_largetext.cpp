@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -27,28 +28,45 @@ namespace {
 
 constexpr int kTextSize = 1 << 20;
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Wall-clock times, and the processor time of this process beside them: on a
+// machine shared with other work the two differ, and the latter is what the
+// program itself spent.
 struct Series {
     const char *name;
     double goalMs;
     QList<double> ms;
+    QList<double> cpuMs;
 
     void print() const
     {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted.at(sorted.size() / 2);
-        std::printf("%-44s median %9.1f ms   max %9.1f ms   goal %5.0f ms   %s\n", name, median, sorted.last(), goalMs,
-                    median < goalMs ? "met" : "MISSED");
+        const double wall = median(ms);
+        std::printf("%-42s median %8.1f ms  max %8.1f ms  (processor %7.1f ms)  goal %4.0f ms  %s\n", name, wall,
+                    *std::max_element(ms.begin(), ms.end()), median(cpuMs), goalMs, wall < goalMs ? "met" : "MISSED");
     }
 };
 
-double timed(const std::function<void()> &step)
+double processorMs()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void timed(Series &series, const std::function<void()> &step)
+{
+    const double cpuStart = processorMs();
     QElapsedTimer timer;
     timer.start();
     step();
     QCoreApplication::processEvents(); // laid out and painted: on screen
-    return double(timer.nsecsElapsed()) / 1e6;
+    series.ms.append(double(timer.nsecsElapsed()) / 1e6);
+    series.cpuMs.append(processorMs() - cpuStart);
 }
 
 // A text of kTextSize characters that starts with its label, so each box shows a different one.
@@ -132,15 +150,15 @@ int main(int argc, char *argv[])
     makeBank(bank, lines);
     bank.closeConnection();
 
-    Series info{"test information (menu pick to window)", 200, {}};
-    Series exam{"exam window (start to first question)", 200, {}};
-    Series tick{"input: a tick in the exam window", 50, {}};
-    Series scroll{"input: Page Down in the question", 50, {}};
-    Series next{"Next to a second 1 MB question", 200, {}};
-    Series answer{"Show Answer window", 200, {}};
-    Series wrong{"wrong-answer window (View Answers)", 200, {}};
-    Series review{"review window (menu pick)", 200, {}};
-    Series reviewNext{"review window: Next to a 1 MB question", 200, {}};
+    Series info{"test information (menu pick to window)", 200, {}, {}};
+    Series exam{"exam window (start to first question)", 200, {}, {}};
+    Series tick{"input: a tick in the exam window", 50, {}, {}};
+    Series scroll{"input: Page Down in the question", 50, {}, {}};
+    Series next{"Next to a second 1 MB question", 200, {}, {}};
+    Series answer{"Show Answer window", 200, {}, {}};
+    Series wrong{"wrong-answer window (View Answers)", 200, {}, {}};
+    Series review{"review window (menu pick)", 200, {}, {}};
+    Series reviewNext{"review window: Next to a 1 MB question", 200, {}, {}};
     for (int run = 0; run < runs; ++run) {
         FakePlatform fakes;
         auto app = std::make_unique<Application>(fakes.platform);
@@ -150,32 +168,32 @@ int main(int argc, char *argv[])
             shown(*app, WindowId::Main, "the main window")->findChild<QAction *>(QStringLiteral("mnuExamsub1"));
 
         fakes.prompts.queueInput(QStringLiteral("Bench"));
-        info.ms.append(timed([&] { examPick->trigger(); }));
+        timed(info, [&] { examPick->trigger(); });
         shown(*app, WindowId::TestInformation, "the test information window");
         app->flow().abandonStart();
 
         auto session = std::make_unique<ExamSession>(app->database(), 1, QStringLiteral("Bench"), fakes.clock.now());
         if (const Result<void> opened = session->openStoredDraw(); !opened)
             qFatal("the stored draw does not open: %s", qPrintable(opened.error()));
-        exam.ms.append(timed([&] { app->flow().runExam(std::move(session)); }));
+        timed(exam, [&] { app->flow().runExam(std::move(session)); });
         QWidget *examWindow = shown(*app, WindowId::Exam, "the exam window");
-        tick.ms.append(timed([&] { button(*app, WindowId::Exam, "Option2")->click(); }));
+        timed(tick, [&] { button(*app, WindowId::Exam, "Option2")->click(); });
         auto *question = examWindow->findChild<QTextEdit *>(QStringLiteral("text2(0)"));
-        scroll.ms.append(timed([&] { QTest::keyClick(question, Qt::Key_PageDown); }));
-        next.ms.append(timed([&] { button(*app, WindowId::Exam, "CmdNextQ")->click(); }));
+        timed(scroll, [&] { QTest::keyClick(question, Qt::Key_PageDown); });
+        timed(next, [&] { button(*app, WindowId::Exam, "CmdNextQ")->click(); });
         button(*app, WindowId::Exam, "cmdPrevQ")->click();
-        answer.ms.append(timed([&] { button(*app, WindowId::Exam, "Command1")->click(); }));
+        timed(answer, [&] { button(*app, WindowId::Exam, "Command1")->click(); });
         button(*app, WindowId::ShowAnswer, "cmdEnd")->click();
         button(*app, WindowId::Exam, "cmdEndExam")->click();
-        wrong.ms.append(timed([&] { button(*app, WindowId::ScoreSheet, "CmdAnswers")->click(); }));
+        timed(wrong, [&] { button(*app, WindowId::ScoreSheet, "CmdAnswers")->click(); });
         shown(*app, WindowId::WrongAnswers1, "the wrong-answer window");
         button(*app, WindowId::WrongAnswers1, "cmdScoreRep")->click();
         button(*app, WindowId::ScoreSheet, "CmdExit")->click();
 
         QAction *reviewPick =
             shown(*app, WindowId::Main, "the main window")->findChild<QAction *>(QStringLiteral("menuFileSubExam1"));
-        review.ms.append(timed([&] { reviewPick->trigger(); }));
-        reviewNext.ms.append(timed([&] { button(*app, WindowId::Review1, "CmdNextQ")->click(); }));
+        timed(review, [&] { reviewPick->trigger(); });
+        timed(reviewNext, [&] { button(*app, WindowId::Review1, "CmdNextQ")->click(); });
         button(*app, WindowId::Review1, "cmdEnd")->click();
 
         if (!fakes.prompts.unexpected().isEmpty())
