@@ -154,7 +154,8 @@ private slots:
 
     // A text box lays a paragraph out whole before it shows any of it: a
     // paragraph beyond 4096 characters is shown as several, ended at a space
-    // (the space becomes the break) or, with none near, at that length.
+    // (the space becomes the break) or, with none near, at that length; a
+    // text beyond 32768 characters is put in a part at a time.
     // Shorter texts show exactly as stored; a label shows the first 1024
     // characters of a longer text and an ellipsis.
     void longTextsAreShownInPiecesALayoutCanTake_data()
@@ -188,8 +189,15 @@ private slots:
         shown.bind(&plain, QStringLiteral("question"));
         shown.bind(&label, QStringLiteral("question"));
         QVERIFY(source.setRecordSource(QStringLiteral("exam11")));
+        // The beginning at once; a text beyond 32768 characters fills up while the program is idle.
+        const QString atOnce = question.toPlainText();
+        QVERIFY(!atOnce.isEmpty() && atOnce.size() <= 32768);
+        const qsizetype filled = inBox.isEmpty() || inBox == QLatin1String("(pieces)") ? stored.size() : inBox.size();
+        QTRY_COMPARE(question.toPlainText().size(), filled);
+        QTRY_COMPARE(plain.toPlainText().size(), filled);
 
         const QString boxed = question.toPlainText();
+        QVERIFY(boxed.startsWith(atOnce));
         QCOMPARE(plain.toPlainText(), boxed);
         if (inBox.isEmpty()) {
             QCOMPARE(boxed, stored);

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -16,6 +19,11 @@ namespace {
 // megabyte takes seconds and blocks the window meanwhile. A paragraph longer
 // than this is shown as several, each ended at a space where one is near.
 constexpr qsizetype kLongestParagraph = 4096;
+// Putting a text into a box costs time by its length: a longer text is shown
+// in steps, this much at once and the rest added a step at a time while the
+// program is idle, so a window of several 1 MB texts is on screen at once and
+// answers input between the steps.
+constexpr qsizetype kShownAtOnce = 32768;
 // A label lays out all its text to find its size: beyond this it shows the
 // beginning and an ellipsis; a text box beside it shows the whole text.
 constexpr qsizetype kLongestLabel = 1024;
@@ -70,6 +78,27 @@ QString boxText(const QString &text)
     return result;
 }
 
+// Where a text may be cut between two steps: not inside a line end "\r\n"
+// nor between the halves of a surrogate pair.
+qsizetype cutBefore(const QString &text, qsizetype position)
+{
+    if (position >= text.size())
+        return text.size();
+    const QChar before = text.at(position - 1);
+    if (before == QLatin1Char('\r') || before.isHighSurrogate())
+        return position - 1;
+    return position;
+}
+
+QTextDocument *documentOf(QWidget *box)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        return plain->document();
+    if (auto *rich = qobject_cast<QTextEdit *>(box))
+        return rich->document();
+    return nullptr;
+}
+
 QString labelText(const QString &text)
 {
     return text.size() <= kLongestLabel ? text : text.left(kLongestLabel) + QChar(0x2026);
@@ -80,7 +109,11 @@ QString labelText(const QString &text)
 BoundWidgets::BoundWidgets(DataSource &source, QObject *parent)
     : QObject(parent)
     , m_source(source)
+    , m_filling(new QTimer(this))
 {
+    m_filling->setSingleShot(true);
+    m_filling->setInterval(0);
+    connect(m_filling, &QTimer::timeout, this, &BoundWidgets::fillStep);
     connect(&source, &DataSource::currentRowChanged, this, &BoundWidgets::showCurrentRow);
     connect(&source, &DataSource::fieldChanged, this, &BoundWidgets::showField);
 }
@@ -149,10 +182,46 @@ void BoundWidgets::show(const Binding &binding)
         button->setChecked(isTicked(value));
     else if (auto *line = qobject_cast<QLineEdit *>(binding.widget))
         line->setText(text);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(binding.widget))
-        plain->setPlainText(boxText(text));
-    else if (auto *rich = qobject_cast<QTextEdit *>(binding.widget))
-        rich->setPlainText(boxText(text));
+    else if (documentOf(binding.widget))
+        showInBox(binding.widget, boxText(text));
     else if (auto *label = qobject_cast<QLabel *>(binding.widget))
         label->setText(labelText(text));
+}
+
+void BoundWidgets::showInBox(QWidget *box, const QString &text)
+{
+    m_filled.removeIf([box](const Filling &filling) { return filling.box == box; });
+    const qsizetype first = cutBefore(text, kShownAtOnce);
+    const QString shown = first < text.size() ? text.left(first) : text;
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        plain->setPlainText(shown);
+    else if (auto *rich = qobject_cast<QTextEdit *>(box))
+        rich->setPlainText(shown);
+    if (first < text.size()) {
+        m_filled.append({box, text, first});
+        m_filling->start();
+    }
+}
+
+// Adds the next part of the first text still being filled in, at the end of
+// its box, where neither the view nor the cursor is moved by it.
+void BoundWidgets::fillStep()
+{
+    if (m_filled.isEmpty())
+        return;
+    Filling &filling = m_filled.first();
+    if (QTextDocument *document = filling.box ? documentOf(filling.box) : nullptr) {
+        const qsizetype end = cutBefore(filling.text, filling.shown + kShownAtOnce);
+        const bool undo = document->isUndoRedoEnabled();
+        document->setUndoRedoEnabled(false);
+        QTextCursor atEnd(document);
+        atEnd.movePosition(QTextCursor::End);
+        atEnd.insertText(QStringView(filling.text).mid(filling.shown, end - filling.shown).toString());
+        document->setUndoRedoEnabled(undo);
+        filling.shown = end;
+    }
+    if (!filling.box || filling.shown >= filling.text.size())
+        m_filled.removeFirst();
+    if (!m_filled.isEmpty())
+        m_filling->start();
 }
