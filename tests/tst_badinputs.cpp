@@ -123,6 +123,17 @@ private:
             QVERIFY(jetwriter::write(
                 path, {{QStringLiteral("exam1"), {{QStringLiteral("ID"), jetwriter::Type::Long}}, {{1}, {2}}}}));
             m_program->fakes.prompts.queueAnswer(Prompts::Answer::No); // not converted
+        } else if (fault == QLatin1String("Access file the reader crashes on")) {
+            bank().closeConnection();
+            QFile::remove(path);
+            QVERIFY(jetwriter::write(
+                path, {{QStringLiteral("exam11"), {{QStringLiteral("ID"), jetwriter::Type::Long}}, {{1}, {2}}}}));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(2 * 4096 + 55)); // the row of the catalog's usage map: none is found there
+            QVERIFY(file.putChar('\xb0'));
+            file.close();
+            m_program->fakes.prompts.queueAnswer(Prompts::Answer::Yes); // converted, which fails
         } else if (fault == QLatin1String("damaged Access file")) {
             QByteArray bytes(8192, '\xee');
             bytes.replace(0, 24, QByteArray("\x00\x01\x00\x00Standard Jet DB\x00\x01\x00\x00\x00", 24));
@@ -316,6 +327,8 @@ private slots:
                                      << true;
         QTest::newRow("damaged Access file")
             << Action::StartExam << QStringList{"could not be converted", "The original was left as it was"} << true;
+        QTest::newRow("Access file the reader crashes on")
+            << Action::StartExam << QStringList{"its pages are damaged", "The original was left as it was"} << true;
         QTest::newRow("locked bank") << Action::StartExam
                                      << QStringList{"another program is using the question database"} << true;
         // Its tables and fields.
