@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# skipping those already there.
+# skipping those already there. With --fuzz, also clang and its libFuzzer
+# runtime for the fuzz targets (scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,10 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  # clang-14 and its runtimes (libFuzzer, the sanitizers); llvm-14 gives the symbolizer.
+  packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -330,6 +330,40 @@ private slots:
         QCOMPARE(QDir(program.bank.folder()).entryList(QDir::Files | QDir::Hidden), files);
         QVERIFY(program.unexpectedPrompts().isEmpty());
     }
+
+    // The Access reader library reads through a null pointer when a table's
+    // usage map cannot be found (here the catalog's, on page 2). The
+    // conversion runs apart, so the program lives on: a message, the
+    // original as it was, nothing else left behind.
+    void aFileThatCrashesTheReaderGivesAMessage()
+    {
+        ProgramFixture program;
+        program.bank.addQuestions(1, 1, 60);
+        const QString error = turnIntoAccessBank(program.bank);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString bank = program.bank.bankPath();
+        {
+            QFile file(bank);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(2 * 4096 + 55)); // the row of the usage map in the catalog's definition
+            QVERIFY(file.putChar('\xb0'));
+        }
+        const QByteArray original = digest(bank);
+        const QStringList files = QDir(program.bank.folder()).entryList(QDir::Files | QDir::Hidden);
+
+        program.fakes.prompts.queueAnswer(Prompts::Answer::Yes);
+        program.app.windows().show(WindowId::TestInformation);
+
+        const auto &shown = program.fakes.prompts.shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.contains(QStringLiteral("could not be converted"))
+                     && shown[1].text.contains(QStringLiteral("its pages are damaged"))
+                     && shown[1].text.contains(QStringLiteral("The original was left as it was.")),
+                 qPrintable(shown[1].text));
+        QVERIFY(program.isVisible(WindowId::Main));
+        QCOMPARE(digest(bank), original);
+        QCOMPARE(QDir(program.bank.folder()).entryList(QDir::Files | QDir::Hidden), files);
+    }
 };
 
 QTEST_MAIN(TestAccessBank)

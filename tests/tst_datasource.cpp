@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -169,6 +170,66 @@ private slots:
         QVERIFY(mark1.isChecked());
         QVERIFY(!mark2.isChecked());
         QVERIFY(option4.isChecked());
+    }
+
+    // A text box lays a paragraph out whole before it shows any of it: a
+    // paragraph beyond 4096 characters is shown as several, ended at a space
+    // (the space becomes the break) or, with none near, at that length; a
+    // text beyond 32768 characters is put in a part at a time.
+    // Shorter texts show exactly as stored; a label shows the first 1024
+    // characters of a longer text and an ellipsis.
+    void longTextsAreShownInPiecesALayoutCanTake_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("inBox");                                     // what the box holds; empty: as stored
+        const QString words = QStringLiteral("word ").repeated(1000);           // 5000 characters
+        const QString lines = QStringLiteral("a line of text\n").repeated(600); // 9000, short paragraphs
+        QTest::newRow("short text") << QStringLiteral("Which layer?\nThe second line.") << QString();
+        QTest::newRow("long text of short paragraphs") << lines << QString();
+        QTest::newRow("4096 characters") << QString(4096, QLatin1Char('x')) << QString();
+        QTest::newRow("a long paragraph of words") << words << QString(words).replace(4094, 1, QLatin1Char('\n'));
+        QTest::newRow("a long paragraph without spaces")
+            << QString(5000, QLatin1Char('x'))
+            << QString(4096, QLatin1Char('x')) + QLatin1Char('\n') + QString(904, QLatin1Char('x'));
+        QTest::newRow("a megabyte") << QStringLiteral("word ").repeated(200000) << QStringLiteral("(pieces)");
+    }
+    void longTextsAreShownInPiecesALayoutCanTake()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, inBox);
+        BankFixture bank;
+        bank.addQuestion(1, {1, stored, {1}});
+        Database db;
+        DataSource source(db, DataSource::Mode::ReadOnly);
+        BoundWidgets shown(source);
+        QTextEdit question;
+        QPlainTextEdit plain;
+        QLabel label;
+        shown.bind(&question, QStringLiteral("question"));
+        shown.bind(&plain, QStringLiteral("question"));
+        shown.bind(&label, QStringLiteral("question"));
+        QVERIFY(source.setRecordSource(QStringLiteral("exam11")));
+        // The beginning at once; a text beyond 32768 characters fills up while the program is idle.
+        const QString atOnce = question.toPlainText();
+        QVERIFY(!atOnce.isEmpty() && atOnce.size() <= 32768);
+        const qsizetype filled = inBox.isEmpty() || inBox == QLatin1String("(pieces)") ? stored.size() : inBox.size();
+        QTRY_COMPARE(question.toPlainText().size(), filled);
+        QTRY_COMPARE(plain.toPlainText().size(), filled);
+
+        const QString boxed = question.toPlainText();
+        QVERIFY(boxed.startsWith(atOnce));
+        QCOMPARE(plain.toPlainText(), boxed);
+        if (inBox.isEmpty()) {
+            QCOMPARE(boxed, stored);
+        } else if (inBox == QLatin1String("(pieces)")) {
+            QCOMPARE(QString(boxed).replace(QLatin1Char('\n'), QLatin1Char(' ')), stored);
+            const QStringList paragraphs = boxed.split(QLatin1Char('\n'));
+            for (const QString &paragraph : paragraphs)
+                QVERIFY(paragraph.size() <= 4096 && (paragraph.size() > 2048 || &paragraph == &paragraphs.last()));
+        } else {
+            QCOMPARE(boxed, inBox);
+        }
+        QCOMPARE(label.text(), stored.size() <= 1024 ? stored : stored.left(1024) + QChar(0x2026));
     }
 
     void aTickedMarkIsWrittenWhenTheSourceMovesAndShownWhenItComesBack()

@@ -181,7 +181,7 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const formats::Question &question = kept[i];
         const qint64 id = firstId + i;
-        QVariant diagram(QMetaType(QMetaType::QString)); // Null: no exhibit
+        QVariant diagram{QMetaType(QMetaType::QString)}; // Null: no exhibit
         if (!question.picture.isEmpty()) {
             const QString name = freePictureName(folder, exam, id, question.pictureName, written);
             QSaveFile picture(folder.filePath(name));

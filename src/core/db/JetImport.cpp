@@ -4,6 +4,8 @@
 #include "core/db/SqlError.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +19,21 @@
 
 #include <mdbtools.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace jet {
 
@@ -129,6 +141,19 @@ QByteArray blobValue(MdbHandle *mdb, MdbColumn *col, int start, int size)
     }
     col->bind_ptr = nullptr;
     return value;
+}
+
+// Where the bank is written before it is renamed into place, by the process writing it.
+QString temporaryPath(const QString &target, qint64 pid)
+{
+    const QFileInfo targetInfo(target);
+    return targetInfo.absoluteDir().filePath(QStringLiteral(".%1.%2.import").arg(targetInfo.fileName()).arg(pid));
+}
+
+void removeTemporary(const QString &temporary)
+{
+    QFile::remove(temporary);
+    QFile::remove(temporary + QStringLiteral("-journal"));
 }
 
 // The number of entries the catalog (the table on page 2) says it holds.
@@ -371,14 +396,8 @@ Result<ImportReport> Importer::run()
     if (!openSource())
         return Failure{m_error};
 
-    const QFileInfo targetInfo(m_target);
-    const QString temporary = targetInfo.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.import").arg(targetInfo.fileName()).arg(QCoreApplication::applicationPid()));
-    const auto removeTemporary = [&] {
-        QFile::remove(temporary);
-        QFile::remove(temporary + QStringLiteral("-journal"));
-    };
-    removeTemporary();
+    const QString temporary = temporaryPath(m_target, QCoreApplication::applicationPid());
+    removeTemporary(temporary);
 
     const QString connection = QStringLiteral("jetimport-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool written = false;
@@ -433,7 +452,7 @@ Result<ImportReport> Importer::run()
         }
     }
     if (!m_converted) {
-        removeTemporary();
+        removeTemporary(temporary);
         return Failure{m_error};
     }
     return m_report;
@@ -450,10 +469,161 @@ bool isAccessFile(const QString &path)
     return head.startsWith("Standard Jet DB") || head.startsWith("Standard ACE DB");
 }
 
-Result<ImportReport> importAccessFile(const QString &source, const QString &target)
+Result<ImportReport> importAccessFileInProcess(const QString &source, const QString &target)
 {
     return Importer(source, target).run();
 }
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// A reader that takes longer than this on one file is taken to be stuck on it.
+constexpr int kReaderMinutes = 5;
+
+QByteArray encoded(const Result<ImportReport> &result)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << result.ok();
+    if (!result) {
+        out << result.error();
+        return bytes;
+    }
+    out << qint32(result->tables.size());
+    for (const ImportedTable &table : result->tables)
+        out << table.source << table.target << table.rows;
+    out << result->problems;
+    return bytes;
+}
+
+std::optional<Result<ImportReport>> decoded(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    bool ok = false;
+    in >> ok;
+    if (!ok) {
+        QString error;
+        in >> error;
+        if (in.status() != QDataStream::Ok || error.isEmpty())
+            return std::nullopt;
+        return Result<ImportReport>(Failure{error});
+    }
+    ImportReport report;
+    qint32 tables = 0;
+    in >> tables;
+    for (qint32 i = 0; i < tables && in.status() == QDataStream::Ok; ++i) {
+        ImportedTable table;
+        in >> table.source >> table.target >> table.rows;
+        report.tables.append(table);
+    }
+    in >> report.problems;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return Result<ImportReport>(std::move(report));
+}
+
+// Everything the child writes to the pipe until it closes it, or until the
+// deadline; false at the deadline.
+bool readAll(int fd, QByteArray &bytes, const QDeadlineTimer &deadline)
+{
+    char chunk[4096];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        const int waited = ::poll(&ready, 1, int(std::min<qint64>(deadline.remainingTime(), 1000)));
+        if (waited < 0 && errno != EINTR)
+            return true;
+        if (waited <= 0) {
+            if (deadline.hasExpired())
+                return false;
+            continue;
+        }
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return true;
+        bytes.append(chunk, qsizetype(got));
+    }
+}
+
+void writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        left -= written;
+    }
+}
+
+} // namespace
+
+// The Access reader library does not survive every damaged file: it can read
+// through a null pointer or loop on pages that point at each other. So the
+// conversion runs in a child process, and a reader that crashes or is stuck
+// costs only the conversion, which then fails with a message; whatever the
+// child left half-written is removed.
+Result<ImportReport> importAccessFile(const QString &source, const QString &target)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return importAccessFileInProcess(source, target);
+    ::fcntl(channel[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(channel[1], F_SETFD, FD_CLOEXEC);
+    const bool targetExisted = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return importAccessFileInProcess(source, target);
+    }
+    if (child == 0) {
+        // An end signal is the program's to handle; the child just ends.
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+            ::signal(signal, SIG_DFL);
+        ::close(channel[0]);
+        writeAll(channel[1], encoded(importAccessFileInProcess(source, target)));
+        ::close(channel[1]);
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray bytes;
+    const bool finished = readAll(channel[0], bytes, QDeadlineTimer(kReaderMinutes * 60 * 1000));
+    ::close(channel[0]);
+    if (!finished)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (finished && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        if (std::optional<Result<ImportReport>> result = decoded(bytes))
+            return std::move(*result);
+    }
+
+    removeTemporary(temporaryPath(target, child));
+    if (!targetExisted)
+        QFile::remove(target);
+    if (!finished)
+        return Failure{QStringLiteral("%1 cannot be read: the Access reader did not finish with it in %2 minutes, "
+                                      "so its pages are taken to be damaged.")
+                           .arg(shown(source))
+                           .arg(kReaderMinutes)};
+    return Failure{QStringLiteral("%1 cannot be read: its pages are damaged, and the Access reader stopped on them.")
+                       .arg(shown(source))};
+}
+#else
+Result<ImportReport> importAccessFile(const QString &source, const QString &target)
+{
+    return importAccessFileInProcess(source, target);
+}
+#endif
 
 QString keptOriginalPath(const QString &path)
 {

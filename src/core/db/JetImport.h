@@ -30,8 +30,14 @@ bool isAccessFile(const QString &path);
 // table is carried over: the bank's tables (matched without regard to case)
 // with the bank's own fields and types, any other table with its columns as
 // INTEGER, TEXT or BLOB. Yes/No gives 0/1, Null stays Null, text becomes UTF-8.
-// A target that already exists is never replaced.
+// A target that already exists is never replaced. The file is read in a
+// child process where the system has them, so a damaged file that crashes or
+// stalls the Access reader gives a message, not the end of the program.
 Result<ImportReport> importAccessFile(const QString &source, const QString &target);
+
+// The same conversion in this process, whatever the file does to the reader:
+// for the fuzz target, which must see the reader's every step.
+Result<ImportReport> importAccessFileInProcess(const QString &source, const QString &target);
 
 // The name under which an Access bank is kept when it is converted in place:
 // "varnex09.access.mdb" beside it, or "varnex09.access-2.mdb" (-3, ...) when

@@ -6,13 +6,16 @@
 #include <QString>
 
 class DataSource;
+class QTimer;
 class QWidget;
 
 // Widgets that show fields of a data source's current row: a check box or
 // option button is ticked for a non-zero value, a text box or label shows the
 // text, and Null shows as nothing. On an updatable source a tick on a
 // writable field changes the row; on a read-only one a ticked or cleared box
-// shows its stored mark again at once.
+// shows its stored mark again at once. A long text goes into its box in
+// steps (the beginning at once, the rest while the program is idle) and its
+// overlong paragraphs are split; a label shows the beginning of a long text.
 class BoundWidgets final : public QObject
 {
     Q_OBJECT
@@ -22,17 +25,34 @@ public:
 
     void bind(QWidget *widget, const QString &fieldName);
 
+    // While held, the widgets show nothing new; let go, they show the row
+    // then current. For a window that moves through its rows before the
+    // first one it shows: a megabyte of text is laid out once, not per move.
+    void hold(bool held);
+
 private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
     };
 
+    // A text box's text still being put in, step by step.
+    struct Filling {
+        QPointer<QWidget> box;
+        QString text;
+        qsizetype shown = 0;
+    };
+
     void showCurrentRow();
     void showField(const QString &name);
     void show(const Binding &binding);
+    void showInBox(QWidget *box, const QString &text);
+    void fillStep();
 
     DataSource &m_source;
     QList<Binding> m_bindings;
+    QList<Filling> m_filled;
+    QTimer *m_filling;
     bool m_showing = false;
+    bool m_held = false;
 };

@@ -199,11 +199,16 @@ bool WrongAnswerWindow::load()
     setWindowTitle(QString::fromLatin1(m_design.caption));
     findChild<QWidget *>(QStringLiteral("Text1"))->setFocus(); // the question is read first
 
-    if (!m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam)) || !m_answers->moveLast()) {
+    m_shown->hold(true); // the first row is shown once, after the moves
+    const bool any =
+        m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam)) && m_answers->moveLast();
+    if (any)
+        (void)m_answers->moveFirst(); // the first of the rows just read
+    m_shown->hold(false);
+    if (!any) {
         m_exhibit->hide(); // no question, so no exhibit
         return true;
     }
-    (void)m_answers->moveFirst(); // the first of the rows just read
     showExhibitButton();
     return true;
 }
