@@ -32,8 +32,8 @@ void Series::print() const
     if (ms.isEmpty())
         return;
     const double slowest = *std::max_element(ms.cbegin(), ms.cend());
-    std::printf("  %-44s %6lld runs   median %8.2f ms   max %8.2f ms", qPrintable(name), qlonglong(ms.size()),
-                median(), slowest);
+    std::printf("  %-44s %6lld runs   median %8.2f ms   max %8.2f ms", qPrintable(name), qlonglong(ms.size()), median(),
+                slowest);
     if (goalMs > 0)
         std::printf("   goal %6.1f ms   %s", goalMs, median() <= goalMs ? "met" : "MISSED");
     std::printf("\n");
