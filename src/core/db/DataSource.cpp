@@ -227,9 +227,10 @@ int DataSource::rowCount()
     if (!m_active)
         return 0;
     readToEnd();
-    if (m_position >= 0 && m_position < m_read)
+    const int rows = m_read;
+    if (m_position >= 0 && m_position < rows)
         reach(m_position); // the current row stays in the window
-    return m_read;
+    return rows;
 }
 
 Result<void> DataSource::beginMove()
