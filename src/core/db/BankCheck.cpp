@@ -38,6 +38,7 @@ const QByteArray kSqliteMagic("SQLite format 3\0", 16);
 
 // One question row as far as the check needs it.
 struct Row {
+    bool fine = false; // passed the check the engine makes as it reads; marks and type not read
     qint64 id = 0;
     QVariant marks[4];
     QString diagram;
@@ -73,7 +74,7 @@ private:
     bool readCatalogue(const QSqlDatabase &db);
     // The stored name of a required table whose fields are all present; empty otherwise.
     QString checkTable(const QSqlDatabase &db, const TableSchema &table, int exam);
-    bool startRows(QSqlQuery &query, int exam, const QString &table);
+    bool startRows(QSqlQuery &query, int exam, const QString &table, bool isKey);
     bool nextRow(QSqlQuery &query, int exam, const QString &table, Row &row, bool &failed);
     void checkExam(const QSqlDatabase &db, int exam, const QString &sheet, const QString &key);
     void checkKeyRow(int exam, const Row &row, const QString &key);
@@ -164,14 +165,25 @@ QString Checker::checkTable(const QSqlDatabase &db, const TableSchema &table, in
     return complete ? stored : QString();
 }
 
-bool Checker::startRows(QSqlQuery &query, int exam, const QString &table)
+// The rows in ID order. The engine marks the rows that certainly pass (a whole
+// ID, marks that are 0 or 1, a type and marks that agree; in an answer sheet no
+// mark), so that only the other rows are read field by field: the check of a
+// large bank is mostly the engine's reading.
+bool Checker::startRows(QSqlQuery &query, int exam, const QString &table, bool isKey)
 {
     query.setForwardOnly(true);
-    const QString sql =
-        QStringLiteral(
-            "SELECT ID, correctanswer1, correctanswer2, correctanswer3, correctanswer4, diagram1, question_type"
-            " FROM %1 ORDER BY ID")
-            .arg(quoted(table));
+    const QString marks = QStringLiteral("correctanswer1 + correctanswer2 + correctanswer3 + correctanswer4");
+    QString fine = QStringLiteral("typeof(ID) = 'integer'");
+    for (int k = 1; k <= 4; ++k)
+        fine += isKey ? QStringLiteral(" AND correctanswer%1 IN (0, 1)").arg(k)
+                      : QStringLiteral(" AND correctanswer%1 = 0").arg(k);
+    if (isKey)
+        fine += QStringLiteral(" AND ((question_type = 'single_answer' AND %1 = 1)"
+                               " OR (question_type = 'multiple_answer' AND %1 >= 1))")
+                    .arg(marks);
+    const QString sql = QStringLiteral("SELECT ID, ifnull(%1, 0), diagram1, correctanswer1, correctanswer2,"
+                                       " correctanswer3, correctanswer4, question_type FROM %2 ORDER BY ID")
+                            .arg(fine, quoted(table));
     if (!query.exec(sql)) {
         problem(exam, {},
                 QStringLiteral("table \"%1\" cannot be read: %2").arg(table, sqlErrorText(query.lastError())));
@@ -185,6 +197,13 @@ bool Checker::startRows(QSqlQuery &query, int exam, const QString &table)
 bool Checker::nextRow(QSqlQuery &query, int exam, const QString &table, Row &row, bool &failed)
 {
     while (query.next()) {
+        row.fine = query.value(1).toInt() == 1;
+        if (row.fine) {
+            row.id = query.value(0).toLongLong();
+            const QVariant diagram = query.value(2);
+            row.diagram = diagram.isNull() ? QString() : diagram.toString().trimmed();
+            return true;
+        }
         bool numeric = false;
         const qint64 id = query.value(0).toLongLong(&numeric);
         if (query.value(0).isNull() || !numeric) {
@@ -194,9 +213,9 @@ bool Checker::nextRow(QSqlQuery &query, int exam, const QString &table, Row &row
         }
         row.id = id;
         for (int k = 0; k < 4; ++k)
-            row.marks[k] = query.value(1 + k);
-        row.diagram = query.value(5).toString().trimmed();
-        row.type = query.value(6).toString().trimmed();
+            row.marks[k] = query.value(3 + k);
+        row.diagram = query.value(2).toString().trimmed();
+        row.type = query.value(7).toString().trimmed();
         return true;
     }
     if (query.lastError().isValid()) {
@@ -254,6 +273,11 @@ void Checker::checkExhibit(int exam, qint64 id, const QString &file)
 
 void Checker::checkKeyRow(int exam, const Row &row, const QString &key)
 {
+    if (row.fine) {
+        if (!row.diagram.isEmpty())
+            checkExhibit(exam, row.id, row.diagram);
+        return;
+    }
     checkMarks(exam, row, key);
     int marked = 0;
     for (const QVariant &mark : row.marks)
@@ -269,6 +293,11 @@ void Checker::checkKeyRow(int exam, const Row &row, const QString &key)
 // keyDiagram: the exhibit of the same question in the key, already checked.
 void Checker::checkSheetRow(int exam, const Row &row, const QString &sheet, const QString &keyDiagram)
 {
+    if (row.fine) {
+        if (!row.diagram.isEmpty() && keyDiagram != row.diagram)
+            checkExhibit(exam, row.id, row.diagram);
+        return;
+    }
     checkMarks(exam, row, sheet);
     bool marked = false;
     for (const QVariant &mark : row.marks)
@@ -287,7 +316,7 @@ void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, 
 {
     QSqlQuery keyQuery(db);
     QSqlQuery sheetQuery(db);
-    if (!startRows(keyQuery, exam, key) || !startRows(sheetQuery, exam, sheet))
+    if (!startRows(keyQuery, exam, key, true) || !startRows(sheetQuery, exam, sheet, false))
         return;
     bool failed = false;
     Row keyRow;
