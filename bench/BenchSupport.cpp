@@ -115,6 +115,14 @@ double peakResidentMiB()
     return statusMiB("VmHWM");
 }
 
+QString memoryLine()
+{
+    return QStringLiteral("resident %1 MiB (private %2 MiB, files and libraries %3 MiB)")
+        .arg(statusMiB("VmRSS"), 0, 'f', 1)
+        .arg(statusMiB("RssAnon"), 0, 'f', 1)
+        .arg(statusMiB("RssFile") + statusMiB("RssShmem"), 0, 'f', 1);
+}
+
 void makeBankFolder(const QString &sampleFolder, const QString &folder, int questions)
 {
     QDir(folder).mkpath(QStringLiteral("."));

@@ -31,6 +31,8 @@ double timedUntilPainted(const std::function<void()> &step, const std::function<
 // Resident and peak resident memory of this process, in MiB.
 double residentMiB();
 double peakResidentMiB();
+// "resident 37.1 MiB (private 9.8 MiB, files and libraries 27.3 MiB)".
+QString memoryLine();
 
 // A bank folder made from the sample bank folder (the bank file and its
 // pictures): with questions > 0 every exam holds that many generated questions

@@ -134,8 +134,8 @@ int benchBank(const QString &bankFolder, int runs)
 }
 
 // One whole exam of 60 questions, every question ticked, View Answers and
-// back, Exit; then the resident memory.
-int wholeExam(const QString &bankFolder)
+// back, Exit; then the resident memory. The main window's size goes to sizeFile.
+int wholeExam(const QString &bankFolder, const QString &sizeFile)
 {
     ExamRun run(bankFolder);
     run.toStartNotice(1);
@@ -150,16 +150,28 @@ int wholeExam(const QString &bankFolder)
     run.untimed([&] { button(run.app(), WindowId::ScoreSheet, "CmdExit")->click(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    std::printf("  resident memory after a whole exam:     %5.1f MiB\n", bench::residentMiB());
+    std::printf("  after a whole exam:            %s\n", qPrintable(bench::memoryLine()));
+    if (!sizeFile.isEmpty()) {
+        QFile size(sizeFile);
+        if (size.open(QIODevice::WriteOnly))
+            size.write(QStringLiteral("%1x%2")
+                           .arg(run.window(WindowId::Main)->width())
+                           .arg(run.window(WindowId::Main)->height())
+                           .toLatin1());
+    }
     return 0;
 }
 
-int emptyWindow()
+// An empty main window, of its own size or of the given one ("796x796").
+int emptyWindow(const QString &size)
 {
     QMainWindow window;
+    if (const QStringList sides = size.split(QLatin1Char('x')); sides.size() == 2)
+        window.resize(sides.at(0).toInt(), sides.at(1).toInt());
     Series shown{QStringLiteral("empty main window shown"), 0, {}};
     shown.ms.append(bench::timedUntilPainted([&] { window.show(); }, [&] { return &window; }));
-    std::printf("  resident memory of an empty main window: %5.1f MiB\n", bench::residentMiB());
+    std::printf("  empty main window %4dx%-4d:    %s\n", window.width(), window.height(),
+                qPrintable(bench::memoryLine()));
     return 0;
 }
 
@@ -188,9 +200,9 @@ int main(int argc, char *argv[])
         return benchBank(option(QStringLiteral("--bank"), {}),
                          option(QStringLiteral("--runs"), QStringLiteral("9")).toInt());
     if (args.contains(QStringLiteral("--whole-exam")))
-        return wholeExam(option(QStringLiteral("--whole-exam"), {}));
+        return wholeExam(option(QStringLiteral("--whole-exam"), {}), option(QStringLiteral("--size-file"), {}));
     if (args.contains(QStringLiteral("--empty-window")))
-        return emptyWindow();
+        return emptyWindow(option(QStringLiteral("--empty-window"), {}));
 
     // The banks, made once; then each in a fresh process.
     const QString self = QCoreApplication::applicationFilePath();
@@ -218,7 +230,12 @@ int main(int argc, char *argv[])
     std::printf("resident memory, each in a fresh process on the sample bank\n");
     const QString sample = QDir(banks.path()).filePath(QStringLiteral("sample"));
     bench::makeBankFolder(QStringLiteral(SAMPLE_BANK_DIR), sample, 0);
-    bench::runChild(self, {QStringLiteral("--whole-exam"), sample});
+    const QString sizeFile = QDir(banks.path()).filePath(QStringLiteral("main-window-size"));
+    bench::runChild(self, {QStringLiteral("--whole-exam"), sample, QStringLiteral("--size-file"), sizeFile});
     bench::runChild(self, {QStringLiteral("--empty-window")});
+    // An empty main window of the program's main window's size holds as large a picture of itself.
+    QFile size(sizeFile);
+    if (size.open(QIODevice::ReadOnly))
+        bench::runChild(self, {QStringLiteral("--empty-window"), QString::fromLatin1(size.readAll())});
     return 0;
 }
