@@ -108,11 +108,21 @@ private slots:
     }
 
     // The reset writes only rows that hold a mark, wherever they are (a bank
-    // may come with marks on rows no draw took), Null marks included.
+    // may come with marks on rows no draw took); through the program's index
+    // of marked rows, or without it when the bank cannot take it.
+    void aNewDrawWritesOnlyTheRowsThatHoldMarks_data()
+    {
+        QTest::addColumn<bool>("indexable");
+        QTest::newRow("index added") << true;
+        QTest::newRow("no index") << false;
+    }
     void aNewDrawWritesOnlyTheRowsThatHoldMarks()
     {
+        QFETCH(bool, indexable);
         BankFixture bank;
         bank.addQuestions(1, 1, 300);
+        if (!indexable) // a view of the same name stands in the index's way
+            bank.exec(QStringLiteral("CREATE VIEW exam1_marked_rows AS SELECT 1"));
         bank.exec(QStringLiteral("UPDATE exam1 SET correctanswer2 = 1 WHERE ID IN (7, 150)"));
         bank.exec(QStringLiteral("UPDATE exam1 SET correctanswer4 = 1, correctanswer1 = 1 WHERE ID = 299"));
         bank.exec(QStringLiteral("CREATE TABLE written (ID INTEGER)"));
@@ -127,9 +137,10 @@ private slots:
                      .toInt(),
                  0);
         // The index of marked rows is the program's own, made when it opened the bank.
-        QCOMPARE(
-            bank.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'exam1_marked_rows'")).toInt(),
-            1);
+        QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                                           " AND name = 'exam1_marked_rows'"))
+                     .toInt(),
+                 indexable ? 1 : 0);
     }
 
     // A table whose ID is no row key (a converted bank) gets an index on ID to
