@@ -42,6 +42,7 @@ void makeBankFolder(const QString &sampleFolder, const QString &folder, int ques
 struct ChildRun {
     int exitCode = -1;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system: what the run cost apart from waiting for other programs
     double peakMiB = 0;
 };
 // Runs a program with its arguments (its output goes to ours) and waits for it.

@@ -221,10 +221,10 @@ int main(int argc, char *argv[])
         if (exam.exitCode != 0)
             qFatal("the exam bench failed on %s", qPrintable(folder));
         const bench::ChildRun check =
-            bench::runChild(QStringLiteral(BANK_TOOL),
+            bench::runChild(option(QStringLiteral("--tool"), QStringLiteral(BANK_TOOL)),
                             {QStringLiteral("check"), QDir(folder).filePath(QStringLiteral("varnex09.mdb"))});
-        std::printf("  varnex_bank check: %.2f s, peak %.1f MiB (exit status %d)\n", check.seconds, check.peakMiB,
-                    check.exitCode);
+        std::printf("  varnex_bank check: %.2f s (%.2f s of processor time), peak %.1f MiB (exit status %d)\n",
+                    check.seconds, check.cpuSeconds, check.peakMiB, check.exitCode);
         QFile::remove(QDir(folder).filePath(QStringLiteral("varnex09.mdb")));
     }
     std::printf("resident memory, each in a fresh process on the sample bank\n");
