@@ -68,7 +68,8 @@ bool idsAreIndexed(Database &database, QSqlQuery &query, const QString &sheet)
 // Draws by lookups: a number between the lowest and the highest ID is taken
 // when a question has it and it is not drawn yet, so each ID is equally likely
 // and the IDs are never read whole. Gives up (an empty list) when the numbering
-// has so many gaps that the lookups would take long; the caller then draws by rank.
+// has so many gaps that the lookups would take long (64 for each question at most);
+// the caller then draws by rank.
 Result<QList<qint64>> drawByLookup(QSqlQuery &query, const QString &sheet, int questionCount, QRandomGenerator &random)
 {
     qint64 bounds[2] = {0, 0};
@@ -85,7 +86,10 @@ Result<QList<qint64>> drawByLookup(QSqlQuery &query, const QString &sheet, int q
     QSet<qint64> taken;
     if (!query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(sheet)))
         return Failure{sqlErrorText(query.lastError())};
-    for (int tries = 64 * questionCount + 1000; tries > 0 && drawn.size() < questionCount; --tries) {
+    // Gives up when fewer than one lookup in 64 finds a question, judged after 256.
+    for (int tries = 1; drawn.size() < questionCount; ++tries) {
+        if (tries > 256 && drawn.size() * 64 < tries)
+            return QList<qint64>{};
         const qint64 id = qint64(quint64(bounds[0]) + (span == 0 ? random.generate64() : random.bounded(span)));
         if (taken.contains(id))
             continue;
