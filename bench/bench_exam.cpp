@@ -1,9 +1,14 @@
-// Times the steps of a timed exam on a copy of a bank, through the widgets:
-// the start notice's OK to the first question on screen, one Next, and End
-// Exam to the score sheet on screen, and the score sheet's View Answers to the
-// wrong-answer window on screen. Prints the median and the slowest run.
+// Times the steps of a timed exam as the candidate sees them: each click until
+// the window it shows has laid out and painted. Runs on the sample bank and on
+// banks of 100,000 and 1,000,000 questions per exam made once in a temporary
+// folder, each bank in a fresh process of its own, which prints its peak
+// memory. Then times `varnex_bank check` of each bank with its peak memory,
+// and compares the resident memory after a whole exam with an empty main
+// window's.
+//   build/dev/bench/bench_exam [--sizes 0,100000,1000000] [--runs N] [--tool VARNEX_BANK]   (0: the sample bank)
 // A Next after a tick writes the mark and waits for the disk to confirm it
 // (synchronous=FULL), so its figure is mostly this machine's flush time.
+#include "BenchSupport.h"
 #include "gui/app/Application.h"
 #include "support/FakePlatform.h"
 
@@ -11,30 +16,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
-#include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 
+using bench::Series;
+
 namespace {
-
-struct Series {
-    const char *name;
-    double goalMs;
-    QList<double> ms;
-
-    void print() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted.at(sorted.size() / 2);
-        std::printf("%-36s median %7.2f ms   max %7.2f ms   goal %5.1f ms   %s\n", name, median, sorted.last(), goalMs,
-                    median < goalMs ? "met" : "MISSED");
-    }
-};
 
 QAbstractButton *button(Application &app, WindowId id, const char *name)
 {
@@ -45,12 +35,152 @@ QAbstractButton *button(Application &app, WindowId id, const char *name)
     return found;
 }
 
-double timed(const std::function<void()> &step)
+// The program on a copy of a bank, and the steps of an exam through its windows.
+class ExamRun
 {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
+public:
+    explicit ExamRun(const QString &bankFolder)
+    {
+        const QDir folder(bankFolder);
+        for (const QString &name : folder.entryList(QDir::Files))
+            QFile::copy(folder.filePath(name), QDir(m_work.path()).filePath(name));
+        QDir::setCurrent(m_work.path());
+        m_app.start();
+        QCoreApplication::processEvents();
+    }
+
+    Application &app() { return m_app; }
+    QWidget *window(WindowId id) { return m_app.windows().find(id); }
+
+    // Times one step until the window it shows has painted; new steps go here.
+    void time(Series &series, const std::function<void()> &step, std::optional<WindowId> shows)
+    {
+        series.ms.append(bench::timedUntilPainted(step, [&]() -> QWidget * {
+            if (!shows)
+                return nullptr;
+            QWidget *shown = window(*shows);
+            if (!shown || !shown->isVisible())
+                qFatal("the step did not show its window: %s",
+                       qPrintable(m_fakes.prompts.texts().join(QLatin1Char('\n'))));
+            return shown;
+        }));
+    }
+    void untimed(const std::function<void()> &step)
+    {
+        step();
+        QCoreApplication::processEvents();
+    }
+
+    // The exam menu's pick, the name, and the test information's OK, up to the start notice.
+    void toStartNotice(int exam)
+    {
+        m_fakes.prompts.queueInput(QStringLiteral("Bench"));
+        untimed(
+            [&] { window(WindowId::Main)->findChild<QAction *>(QStringLiteral("mnuExamsub%1").arg(exam))->trigger(); });
+        untimed([&] { button(m_app, WindowId::TestInformation, "Command1")->click(); });
+    }
+
+    static WindowId wrongAnswers(int exam)
+    {
+        return exam == 1 ? WindowId::WrongAnswers1 : exam == 2 ? WindowId::WrongAnswers2 : WindowId::WrongAnswers3;
+    }
+
+private:
+    QTemporaryDir m_work;
+    FakePlatform m_fakes;
+    Application m_app{m_fakes.platform};
+};
+
+// The exam steps on one bank, in this process.
+int benchBank(const QString &bankFolder, int runs)
+{
+    ExamRun run(bankFolder);
+    Series start{QStringLiteral("exam start (OK to first question)"), 20, {}};
+    Series next{QStringLiteral("one Next after a tick (write + flush)"), 2, {}};
+    Series plainNext{QStringLiteral("one Next, nothing to write"), 2, {}};
+    Series end{QStringLiteral("End Exam (to the score sheet)"), 10, {}};
+    Series wrong{QStringLiteral("View Answers (wrong-answer window)"), 20, {}};
+    Series exit{QStringLiteral("score sheet's Exit"), 10, {}};
+    for (int i = 0; i < runs; ++i) {
+        const int exam = i % 3 + 1;
+        run.toStartNotice(exam);
+        run.time(
+            start, [&] { button(run.app(), WindowId::StartNotice, "OKButton")->click(); }, WindowId::Exam);
+        for (int q = 0; q < 10; ++q) {
+            run.untimed([&] { button(run.app(), WindowId::Exam, "Check1")->click(); });
+            run.time(
+                next, [&] { button(run.app(), WindowId::Exam, "CmdNextQ")->click(); }, WindowId::Exam);
+            run.time(
+                plainNext, [&] { button(run.app(), WindowId::Exam, "CmdNextQ")->click(); }, WindowId::Exam);
+        }
+        run.time(
+            end, [&] { button(run.app(), WindowId::Exam, "cmdEndExam")->click(); }, WindowId::ScoreSheet);
+        run.time(
+            wrong, [&] { button(run.app(), WindowId::ScoreSheet, "CmdAnswers")->click(); },
+            ExamRun::wrongAnswers(exam));
+        run.untimed([&] { button(run.app(), ExamRun::wrongAnswers(exam), "cmdScoreRep")->click(); });
+        run.time(
+            exit, [&] { button(run.app(), WindowId::ScoreSheet, "CmdExit")->click(); }, std::nullopt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    start.print();
+    next.print();
+    plainNext.print();
+    end.print();
+    wrong.print();
+    exit.print();
+    std::printf("  peak resident memory of the program: %.1f MiB\n", bench::peakResidentMiB());
+    return 0;
+}
+
+// One whole exam of 60 questions, every question ticked, View Answers and
+// back, Exit; then the resident memory. The main window's size goes to sizeFile.
+int wholeExam(const QString &bankFolder, const QString &sizeFile)
+{
+    ExamRun run(bankFolder);
+    run.toStartNotice(1);
+    run.untimed([&] { button(run.app(), WindowId::StartNotice, "OKButton")->click(); });
+    for (int q = 0; q < 60; ++q) {
+        run.untimed([&] { button(run.app(), WindowId::Exam, "Check1")->click(); });
+        run.untimed([&] { button(run.app(), WindowId::Exam, "CmdNextQ")->click(); });
+    }
+    run.untimed([&] { button(run.app(), WindowId::Exam, "cmdEndExam")->click(); });
+    run.untimed([&] { button(run.app(), WindowId::ScoreSheet, "CmdAnswers")->click(); });
+    run.untimed([&] { button(run.app(), ExamRun::wrongAnswers(1), "cmdScoreRep")->click(); });
+    run.untimed([&] { button(run.app(), WindowId::ScoreSheet, "CmdExit")->click(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    std::printf("  after a whole exam:            %s\n", qPrintable(bench::memoryLine()));
+    if (!sizeFile.isEmpty()) {
+        QFile size(sizeFile);
+        if (size.open(QIODevice::WriteOnly))
+            size.write(QStringLiteral("%1x%2")
+                           .arg(run.window(WindowId::Main)->width())
+                           .arg(run.window(WindowId::Main)->height())
+                           .toLatin1());
+    }
+    return 0;
+}
+
+// An empty main window, of its own size or of the given one ("796x796").
+int emptyWindow(const QString &size)
+{
+    QMainWindow window;
+    if (const QStringList sides = size.split(QLatin1Char('x')); sides.size() == 2)
+        window.resize(sides.at(0).toInt(), sides.at(1).toInt());
+    Series shown{QStringLiteral("empty main window shown"), 0, {}};
+    shown.ms.append(bench::timedUntilPainted([&] { window.show(); }, [&] { return &window; }));
+    std::printf("  empty main window %4dx%-4d:    %s\n", window.width(), window.height(),
+                qPrintable(bench::memoryLine()));
+    return 0;
+}
+
+// The offscreen platform's notes on what it cannot do would bury the figures.
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 } // namespace
@@ -59,55 +189,53 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietPlatform);
     QApplication qtApp(argc, argv);
-    const QString source = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(SAMPLE_BANK_DIR))
-                               .filePath(QStringLiteral("varnex09.mdb"));
-    QTemporaryDir work;
-    if (!QFile::copy(source, QDir(work.path()).filePath(QStringLiteral("varnex09.mdb"))))
-        qFatal("cannot copy the bank %s", qPrintable(source));
-    QDir::setCurrent(work.path());
+    const QStringList args = QCoreApplication::arguments();
+    const auto option = [&](const QString &name, const QString &otherwise) {
+        const qsizetype at = args.indexOf(name);
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : otherwise;
+    };
+    if (args.contains(QStringLiteral("--bank")))
+        return benchBank(option(QStringLiteral("--bank"), {}),
+                         option(QStringLiteral("--runs"), QStringLiteral("9")).toInt());
+    if (args.contains(QStringLiteral("--whole-exam")))
+        return wholeExam(option(QStringLiteral("--whole-exam"), {}), option(QStringLiteral("--size-file"), {}));
+    if (args.contains(QStringLiteral("--empty-window")))
+        return emptyWindow(option(QStringLiteral("--empty-window"), {}));
 
-    FakePlatform fakes;
-    Application app(fakes.platform);
-    app.start();
-
-    Series start{"exam start (OK to first question)", 20, {}};
-    Series next{"one Next after a tick (write + flush)", 2, {}};
-    Series plainNext{"one Next, nothing to write", 2, {}};
-    Series end{"End Exam (to the score sheet)", 10, {}};
-    Series wrong{"View Answers (wrong-answer window)", 20, {}};
-    const int runs = 25;
-    for (int run = 0; run < runs; ++run) {
-        const int exam = run % 3 + 1;
-        fakes.prompts.queueInput(QStringLiteral("Bench"));
-        app.windows().find(WindowId::Main)->findChild<QAction *>(QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
-        button(app, WindowId::TestInformation, "Command1")->click();
-        start.ms.append(timed([&] { button(app, WindowId::StartNotice, "OKButton")->click(); }));
-        if (!app.windows().find(WindowId::Exam) || !app.windows().find(WindowId::Exam)->isVisible())
-            qFatal("the exam did not start: %s", qPrintable(fakes.prompts.texts().join(QLatin1Char('\n'))));
-        for (int i = 0; i < 10; ++i) {
-            button(app, WindowId::Exam, "Check1")->click();
-            next.ms.append(timed([&] { button(app, WindowId::Exam, "CmdNextQ")->click(); }));
-            plainNext.ms.append(timed([&] { button(app, WindowId::Exam, "CmdNextQ")->click(); }));
-        }
-        end.ms.append(timed([&] { button(app, WindowId::Exam, "cmdEndExam")->click(); }));
-        if (!app.windows().find(WindowId::ScoreSheet) || !app.windows().find(WindowId::ScoreSheet)->isVisible())
-            qFatal("no score sheet");
-        const WindowId review = exam == 1   ? WindowId::WrongAnswers1
-                                : exam == 2 ? WindowId::WrongAnswers2
-                                            : WindowId::WrongAnswers3;
-        wrong.ms.append(timed([&] { button(app, WindowId::ScoreSheet, "CmdAnswers")->click(); }));
-        if (!app.windows().find(review) || !app.windows().find(review)->isVisible())
-            qFatal("no wrong-answer window");
-        button(app, review, "cmdScoreRep")->click();
-        button(app, WindowId::ScoreSheet, "CmdExit")->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The banks, made once; then each in a fresh process.
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString runs = option(QStringLiteral("--runs"), {});
+    QTemporaryDir banks;
+    for (const QString &size :
+         option(QStringLiteral("--sizes"), QStringLiteral("0,100000,1000000")).split(QLatin1Char(','))) {
+        const int questions = size.toInt();
+        const QString folder = QDir(banks.path()).filePath(QStringLiteral("bank-%1").arg(questions));
+        bench::makeBankFolder(QStringLiteral(SAMPLE_BANK_DIR), folder, questions);
+        std::printf("%s\n", questions > 0 ? qPrintable(QStringLiteral("bank of %L1 questions per exam").arg(questions))
+                                          : "the sample bank");
+        const bench::ChildRun exam = bench::runChild(
+            self, {QStringLiteral("--bank"), folder, QStringLiteral("--runs"),
+                   runs.isEmpty() ? (questions > 0 ? QStringLiteral("9") : QStringLiteral("25")) : runs});
+        if (exam.exitCode != 0)
+            qFatal("the exam bench failed on %s", qPrintable(folder));
+        const bench::ChildRun check =
+            bench::runChild(option(QStringLiteral("--tool"), QStringLiteral(BANK_TOOL)),
+                            {QStringLiteral("check"), QDir(folder).filePath(QStringLiteral("varnex09.mdb"))});
+        std::printf("  varnex_bank check: %.2f s (%.2f s of processor time), peak %.1f MiB (exit status %d)\n",
+                    check.seconds, check.cpuSeconds, check.peakMiB, check.exitCode);
+        QFile::remove(QDir(folder).filePath(QStringLiteral("varnex09.mdb")));
     }
-    std::printf("%d exams on %s\n", runs, qPrintable(QDir::toNativeSeparators(source)));
-    start.print();
-    next.print();
-    plainNext.print();
-    end.print();
-    wrong.print();
+    std::printf("resident memory, each in a fresh process on the sample bank\n");
+    const QString sample = QDir(banks.path()).filePath(QStringLiteral("sample"));
+    bench::makeBankFolder(QStringLiteral(SAMPLE_BANK_DIR), sample, 0);
+    const QString sizeFile = QDir(banks.path()).filePath(QStringLiteral("main-window-size"));
+    bench::runChild(self, {QStringLiteral("--whole-exam"), sample, QStringLiteral("--size-file"), sizeFile});
+    bench::runChild(self, {QStringLiteral("--empty-window")});
+    // An empty main window of the program's main window's size holds as large a picture of itself.
+    QFile size(sizeFile);
+    if (size.open(QIODevice::ReadOnly))
+        bench::runChild(self, {QStringLiteral("--empty-window"), QString::fromLatin1(size.readAll())});
     return 0;
 }

@@ -4,6 +4,7 @@
 // window after End, and Next (the window reads rows only as it reaches them),
 // then steps once through exam 1's whole key. Prints medians and the slowest.
 //   build/dev/bench/bench_review [QUESTIONS]
+#include "BenchSupport.h"
 #include "core/db/Database.h"
 #include "gui/app/Application.h"
 #include "support/BankFixture.h"
@@ -156,15 +157,20 @@ int main(int argc, char *argv[])
 
     // One walk through a whole key, to the last question and one Next past it.
     Series walk{"one Next, through the whole key", 2, {}};
+    double walkStartMiB = 0;
+    double walkEndMiB = 0;
     {
         FakePlatform fakes;
         Application app(fakes.platform);
         app.start();
         pickReview(app, 1);
+        QCoreApplication::processEvents();
+        walkStartMiB = bench::residentMiB();
         for (int i = 0; i < questions; ++i)
             walk.ms.append(timed([&] { button(app, 1, "CmdNextQ")->click(); }));
         if (shownId(app, 1) != questions)
             qFatal("the walk ended on question %d", shownId(app, 1));
+        walkEndMiB = bench::residentMiB();
     }
 
     std::printf("%d fresh programs, each opening the three review windows\n", programs);
@@ -174,5 +180,8 @@ int main(int argc, char *argv[])
     next.print();
     previous.print();
     walk.print();
+    std::printf(
+        "resident memory: %.1f MiB before the walk, %.1f MiB after it (grew %.1f MiB, goal < 10); peak %.1f MiB\n",
+        walkStartMiB, walkEndMiB, walkEndMiB - walkStartMiB, bench::peakResidentMiB());
     return 0;
 }

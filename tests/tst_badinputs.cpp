@@ -283,7 +283,7 @@ private:
             startExam(kMarkup);
             if (!m_program->isVisible(WindowId::Exam))
                 return QStringLiteral("(the exam did not start: %1)").arg(lastMessage());
-            m_program->click(WindowId::Exam, QStringLiteral("cmdEndExam"));
+            m_program->endExam();
             return plainLabelTexts(m_program->window(WindowId::ScoreSheet));
         case Action::StoredDraw: {
             ExamSession session(m_program->app.database(), 1, QStringLiteral("Ada"), m_program->fakes.clock.now());

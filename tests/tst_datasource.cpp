@@ -426,6 +426,53 @@ private slots:
         QVERIFY(source.movePrevious());
         QCOMPARE(source.field(QStringLiteral("ID")).toInt(), 1999);
     }
+
+    // The source holds only rows around its cursor: rows behind it are read
+    // again, alike from either end, and a mark written far back is kept.
+    void aWalkPastTheHeldRowsReadsThemAgainAtBothEnds()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 700);
+        QList<int> order;
+        for (int id = 700; id >= 1; --id)
+            order.append(id);
+        draw(bank, order);
+        Database db;
+        DataSource source(db, DataSource::Mode::Updatable);
+        source.setWriteBack(marksOf(1));
+        QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
+        QVERIFY(source.setField(QStringLiteral("correctanswer3"), 1)); // on ID 700, written at the first move
+        for (int step = 1; step < 700; ++step) {
+            QVERIFY(source.stepForward());
+            QCOMPARE(source.position(), step);
+            QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 700 - step);
+        }
+        QVERIFY(source.stepForward()); // stays on the last
+        QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 1);
+        QVERIFY(source.setField(QStringLiteral("correctanswer4"), 1)); // on ID 1
+        for (int step = 698; step >= 0; --step) {
+            QVERIFY(source.stepBack());
+            QCOMPARE(source.position(), step);
+            QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 700 - step);
+        }
+        QVERIFY(source.stepBack());                                          // stays on the first
+        QCOMPARE(source.field(QStringLiteral("correctanswer3")).toInt(), 1); // read again from the bank
+        QCOMPARE(bank.marks(1, 1), QStringLiteral("0001"));
+
+        QVERIFY(source.moveLast());
+        QCOMPARE(source.field(QStringLiteral("correctanswer4")).toInt(), 1);
+        QVERIFY(source.moveFirst());
+        QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 700);
+        QCOMPARE(source.rowCount(), 700);
+        QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 700); // counting keeps the current row
+        QVERIFY(source.movePrevious());
+        QVERIFY(source.isBof());
+        QVERIFY(source.moveLast());
+        QVERIFY(source.moveNext());
+        QVERIFY(source.isEof());
+        QVERIFY(source.movePrevious());
+        QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TestDataSource)

@@ -86,10 +86,13 @@ private slots:
         const QString testName = QStringLiteral("<img src=\"/dev/zero\"><b>Bold</b> test");
         m_program->bank.exec(QStringLiteral("UPDATE [Test Information] SET test_name = ?"), {testName});
         const QString name = QStringLiteral("<b>Ada</b> &amp; <i>Bo</i>");
-        m_program->startExam(1, name);
+        m_program->fakes.prompts.queueInput(name);
+        m_program->control<QAction>(WindowId::Main, QStringLiteral("mnuExamsub1"))->trigger();
         auto *product = m_program->control<QLabel>(WindowId::TestInformation, QStringLiteral("lblProductName"));
         QCOMPARE(product->textFormat(), Qt::PlainText);
         QCOMPARE(product->text(), testName);
+        m_program->click(WindowId::TestInformation, QStringLiteral("Command1"));
+        m_program->click(WindowId::StartNotice, QStringLiteral("OKButton"));
 
         m_program->endExam();
         auto *candidate = m_program->control<QLabel>(WindowId::ScoreSheet, QStringLiteral("lblCandName"));

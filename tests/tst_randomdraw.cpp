@@ -107,10 +107,86 @@ private slots:
         QCOMPARE(bank.value(QStringLiteral("SELECT sum(correctanswer1) FROM exam11")).toInt(), 3);
     }
 
+    // The reset writes only rows that hold a mark, wherever they are (a bank
+    // may come with marks on rows no draw took); through the program's index
+    // of marked rows, or without it when the bank cannot take it.
+    void aNewDrawWritesOnlyTheRowsThatHoldMarks_data()
+    {
+        QTest::addColumn<bool>("indexable");
+        QTest::newRow("index added") << true;
+        QTest::newRow("no index") << false;
+    }
+    void aNewDrawWritesOnlyTheRowsThatHoldMarks()
+    {
+        QFETCH(bool, indexable);
+        BankFixture bank;
+        bank.addQuestions(1, 1, 300);
+        if (!indexable) // a view of the same name stands in the index's way
+            bank.exec(QStringLiteral("CREATE VIEW exam1_marked_rows AS SELECT 1"));
+        bank.exec(QStringLiteral("UPDATE exam1 SET correctanswer2 = 1 WHERE ID IN (7, 150)"));
+        bank.exec(QStringLiteral("UPDATE exam1 SET correctanswer4 = 1, correctanswer1 = 1 WHERE ID = 299"));
+        bank.exec(QStringLiteral("CREATE TABLE written (ID INTEGER)"));
+        bank.exec(QStringLiteral(
+            "CREATE TRIGGER counted AFTER UPDATE ON exam1 BEGIN INSERT INTO written VALUES (NEW.ID); END"));
+        Database db;
+        QRandomGenerator random(9);
+        QVERIFY(drawRandomQuestions(db, 1, 60, random));
+        QCOMPARE(bank.column(QStringLiteral("SELECT ID FROM written ORDER BY ID")), QVariantList({7, 150, 299}));
+        QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM exam1 WHERE correctanswer1 + correctanswer2"
+                                           " + correctanswer3 + correctanswer4 <> 0"))
+                     .toInt(),
+                 0);
+        // The index of marked rows is the program's own, made when it opened the bank.
+        QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                                           " AND name = 'exam1_marked_rows'"))
+                     .toInt(),
+                 indexable ? 1 : 0);
+    }
+
+    // A table whose ID is no row key (a converted bank) gets an index on ID to
+    // look the IDs up; a bank that cannot take it (read-only) draws by rank.
+    void aTableWithoutARowKeyDrawsTheSame_data()
+    {
+        QTest::addColumn<bool>("indexable");
+        QTest::newRow("index added") << true;
+        QTest::newRow("no index") << false;
+    }
+    void aTableWithoutARowKeyDrawsTheSame()
+    {
+        QFETCH(bool, indexable);
+        BankFixture bank;
+        bank.addQuestions(1, 1, 200);
+        bank.exec(QStringLiteral("CREATE TABLE loose AS SELECT * FROM exam1"));
+        bank.exec(QStringLiteral("DROP TABLE exam1"));
+        bank.exec(QStringLiteral("ALTER TABLE loose RENAME TO exam1"));
+        if (!indexable) // the index cannot be made: a view of the same name stands in its way
+            bank.exec(QStringLiteral("CREATE VIEW exam1_ids AS SELECT 1"));
+        Database db;
+        QRandomGenerator random(4);
+        const Result<DrawnQuestions> result = drawRandomQuestions(db, 1, 60, random);
+        QVERIFY2(result, qPrintable(result.error()));
+        QCOMPARE(QSet<qint64>(result->ids.begin(), result->ids.end()).size(), 60);
+        for (qint64 id : result->ids)
+            QVERIFY(id >= 1 && id <= 200);
+        QCOMPARE(bank.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                                           " AND name = 'exam1_ids'"))
+                     .toInt(),
+                 indexable ? 1 : 0);
+    }
+
+    // By lookup when the IDs lie close, by rank when they lie far apart.
+    void everyQuestionIsEquallyLikely_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("close IDs") << QList<int>{10, 11, 12, 13};
+        QTest::newRow("IDs far apart") << QList<int>{1, 2, 3, 2000000000};
+    }
     void everyQuestionIsEquallyLikely()
     {
+        QFETCH(QList<int>, ids);
         BankFixture bank;
-        bank.addQuestions(3, 10, 4);
+        for (int id : ids)
+            bank.addQuestion(3, {id, {}, {1}});
         Database db;
         QRandomGenerator random(11);
         QHash<int, int> firsts;
@@ -118,7 +194,7 @@ private slots:
             QVERIFY(drawRandomQuestions(db, 3, 1, random));
             ++firsts[bank.value(QStringLiteral("SELECT ID FROM tblRandom")).toInt()];
         }
-        for (int id = 10; id < 14; ++id)
+        for (int id : ids)
             QVERIFY2(firsts.value(id) > 150 && firsts.value(id) < 250, qPrintable(QString::number(firsts.value(id))));
     }
 

@@ -153,22 +153,22 @@ Result<void> readPicture(const QString &path)
     return {};
 }
 
-bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam)
+bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam, const bank::ProblemSink &sink)
 {
-    return bank::checkBankFile(bankFile, questionsPerExam, readPicture);
+    return bank::checkBankFile(bankFile, questionsPerExam, readPicture, sink);
 }
 
 int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err)
 {
-    const bank::CheckReport report = checkBank(bankFile);
-    for (const bank::CheckProblem &problem : report.problems)
-        out << problem.text() << '\n';
+    // Each problem is printed as it is found: a bank with many keeps no list of them.
+    const bank::CheckReport report =
+        checkBank(bankFile, kExamQuestions, [&](const bank::CheckProblem &problem) { out << problem.text() << '\n'; });
     if (report.ok()) {
         out << QStringLiteral("OK: %1 questions in %2 exams").arg(report.questions).arg(report.exams) << Qt::endl;
         return 0;
     }
     out.flush();
-    const auto count = report.problems.size();
+    const int count = report.found;
     err << (count == 1 ? QStringLiteral("1 problem") : QStringLiteral("%1 problems").arg(count)) << " in "
         << QDir::toNativeSeparators(bankFile) << Qt::endl;
     return 1;
@@ -196,9 +196,9 @@ int importCommand(const QString &accessFile, const QString &bankFile, QTextStrea
 
 void printCheck(const QString &bankFile, QTextStream &out)
 {
-    const bank::CheckReport check = checkBank(bankFile);
-    for (const bank::CheckProblem &problem : check.problems)
+    const bank::CheckReport check = checkBank(bankFile, kExamQuestions, [&](const bank::CheckProblem &problem) {
         out << "check: " << problem.text() << '\n';
+    });
     if (check.ok())
         out << QStringLiteral("check OK: %1 questions in %2 exams").arg(check.questions).arg(check.exams) << '\n';
     out.flush();

@@ -14,7 +14,8 @@ namespace banktool {
 Result<void> readPicture(const QString &path);
 
 // The bank check with exhibit pictures read as the program reads them.
-bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam = kExamQuestions);
+bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam = kExamQuestions,
+                            const bank::ProblemSink &sink = {});
 
 // Reads the YAML bank in bankDir and writes outDir/varnex09.mdb and every
 // exhibit picture. On any fault nothing is written and an existing bank file

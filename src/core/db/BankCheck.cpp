@@ -38,6 +38,7 @@ const QByteArray kSqliteMagic("SQLite format 3\0", 16);
 
 // One question row as far as the check needs it.
 struct Row {
+    bool fine = false; // passed the check the engine makes as it reads; marks and type not read
     qint64 id = 0;
     QVariant marks[4];
     QString diagram;
@@ -47,11 +48,12 @@ struct Row {
 class Checker
 {
 public:
-    Checker(const QString &path, int questionsPerExam, const PictureReader &readPicture)
+    Checker(const QString &path, int questionsPerExam, const PictureReader &readPicture, const ProblemSink &sink)
         : m_path(path)
         , m_folder(QFileInfo(path).absoluteDir())
         , m_questionsPerExam(questionsPerExam)
         , m_readPicture(readPicture)
+        , m_sink(sink)
     {
     }
 
@@ -61,15 +63,22 @@ private:
     void problem(int exam, std::optional<qint64> id, const QString &message,
                  CheckProblem::Severity severity = CheckProblem::Severity::Error)
     {
-        m_report.problems.append(CheckProblem{severity, exam, id, message});
+        ++m_report.found;
+        if (m_sink)
+            m_sink(CheckProblem{severity, exam, id, message});
+        else
+            m_report.problems.append(CheckProblem{severity, exam, id, message});
     }
 
     // Table names as stored, by their lower-case form; false when the catalogue is unreadable.
     bool readCatalogue(const QSqlDatabase &db);
     // The stored name of a required table whose fields are all present; empty otherwise.
     QString checkTable(const QSqlDatabase &db, const TableSchema &table, int exam);
-    bool readRows(const QSqlDatabase &db, int exam, const QString &table, QList<Row> &rows);
+    bool startRows(QSqlQuery &query, int exam, const QString &table, bool isKey);
+    bool nextRow(QSqlQuery &query, int exam, const QString &table, Row &row, bool &failed);
     void checkExam(const QSqlDatabase &db, int exam, const QString &sheet, const QString &key);
+    void checkKeyRow(int exam, const Row &row, const QString &key);
+    void checkSheetRow(int exam, const Row &row, const QString &sheet, const QString &keyDiagram);
     void checkMarks(int exam, const Row &row, const QString &table);
     void checkExhibit(int exam, qint64 id, const QString &file);
     void checkTestInformation(const QSqlDatabase &db, const QString &table);
@@ -78,6 +87,7 @@ private:
     QDir m_folder;
     int m_questionsPerExam;
     PictureReader m_readPicture;
+    ProblemSink m_sink;
     QHash<QString, QString> m_tables;
     QHash<QString, QString> m_imageProblems; // exhibit file -> problem text, empty when fine
     CheckReport m_report;
@@ -155,21 +165,45 @@ QString Checker::checkTable(const QSqlDatabase &db, const TableSchema &table, in
     return complete ? stored : QString();
 }
 
-bool Checker::readRows(const QSqlDatabase &db, int exam, const QString &table, QList<Row> &rows)
+// The rows in ID order. The engine marks the rows that certainly pass (a whole
+// ID, marks that are 0 or 1, a type and marks that agree; in an answer sheet no
+// mark), so that only the other rows are read field by field: the check of a
+// large bank is mostly the engine's reading.
+bool Checker::startRows(QSqlQuery &query, int exam, const QString &table, bool isKey)
 {
-    QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString sql =
-        QStringLiteral(
-            "SELECT ID, correctanswer1, correctanswer2, correctanswer3, correctanswer4, diagram1, question_type"
-            " FROM %1 ORDER BY ID")
-            .arg(quoted(table));
+    const QString marks = QStringLiteral("correctanswer1 + correctanswer2 + correctanswer3 + correctanswer4");
+    QString fine = QStringLiteral("typeof(ID) = 'integer'");
+    for (int k = 1; k <= 4; ++k)
+        fine += isKey ? QStringLiteral(" AND correctanswer%1 IN (0, 1)").arg(k)
+                      : QStringLiteral(" AND correctanswer%1 = 0").arg(k);
+    if (isKey)
+        fine += QStringLiteral(" AND ((question_type = 'single_answer' AND %1 = 1)"
+                               " OR (question_type = 'multiple_answer' AND %1 >= 1))")
+                    .arg(marks);
+    const QString sql = QStringLiteral("SELECT ID, ifnull(%1, 0), diagram1, correctanswer1, correctanswer2,"
+                                       " correctanswer3, correctanswer4, question_type FROM %2 ORDER BY ID")
+                            .arg(fine, quoted(table));
     if (!query.exec(sql)) {
         problem(exam, {},
                 QStringLiteral("table \"%1\" cannot be read: %2").arg(table, sqlErrorText(query.lastError())));
         return false;
     }
+    return true;
+}
+
+// The table's next row with a numeric ID (a row without one is a problem of
+// its own); false at the end, and with failed set when the table cannot be read on.
+bool Checker::nextRow(QSqlQuery &query, int exam, const QString &table, Row &row, bool &failed)
+{
     while (query.next()) {
+        row.fine = query.value(1).toInt() == 1;
+        if (row.fine) {
+            row.id = query.value(0).toLongLong();
+            const QVariant diagram = query.value(2);
+            row.diagram = diagram.isNull() ? QString() : diagram.toString().trimmed();
+            return true;
+        }
         bool numeric = false;
         const qint64 id = query.value(0).toLongLong(&numeric);
         if (query.value(0).isNull() || !numeric) {
@@ -177,20 +211,20 @@ bool Checker::readRows(const QSqlDatabase &db, int exam, const QString &table, Q
                     QStringLiteral("a row of %1 has no numeric ID (\"%2\")").arg(table, query.value(0).toString()));
             continue;
         }
-        Row row;
         row.id = id;
         for (int k = 0; k < 4; ++k)
-            row.marks[k] = query.value(1 + k);
-        row.diagram = query.value(5).toString().trimmed();
-        row.type = query.value(6).toString().trimmed();
-        rows.append(row);
+            row.marks[k] = query.value(3 + k);
+        row.diagram = query.value(2).toString().trimmed();
+        row.type = query.value(7).toString().trimmed();
+        return true;
     }
     if (query.lastError().isValid()) {
         problem(exam, {},
                 QStringLiteral("table \"%1\" cannot be read: %2").arg(table, sqlErrorText(query.lastError())));
-        return false;
+        failed = true;
     }
-    return true;
+    query.finish();
+    return false;
 }
 
 // A mark that is 0 or 1 gives that number; anything else -1.
@@ -229,74 +263,98 @@ void Checker::checkExhibit(int exam, qint64 id, const QString &file)
             trouble = QStringLiteral("exhibit refused: %1").arg(inside.error());
         else if (const Result<void> read = m_readPicture(*inside); !read)
             trouble = QStringLiteral("exhibit \"%1\" cannot be read as an image: %2").arg(file, read.error());
+        if (m_imageProblems.size() >= 4096) // a bank naming a picture per question: memory stays bounded
+            m_imageProblems.clear();
         known = m_imageProblems.insert(file, trouble);
     }
     if (!known->isEmpty())
         problem(exam, id, *known);
 }
 
-void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, const QString &key)
+void Checker::checkKeyRow(int exam, const Row &row, const QString &key)
 {
-    QList<Row> sheetRows;
-    QList<Row> keyRows;
-    if (!readRows(db, exam, key, keyRows) || !readRows(db, exam, sheet, sheetRows))
-        return;
-    ++m_report.exams;
-    m_report.questions += static_cast<int>(keyRows.size());
-
-    if (keyRows.size() != m_questionsPerExam)
-        problem(
-            exam, {},
-            QStringLiteral("%1 holds %2 questions, expected %3").arg(key).arg(keyRows.size()).arg(m_questionsPerExam));
-
-    QMap<qint64, int> keyCount;
-    QMap<qint64, int> sheetCount;
-    for (const Row &row : std::as_const(keyRows))
-        ++keyCount[row.id];
-    for (const Row &row : std::as_const(sheetRows))
-        ++sheetCount[row.id];
-    for (auto it = keyCount.cbegin(); it != keyCount.cend(); ++it) {
-        if (it.value() > 1)
-            problem(exam, it.key(), QStringLiteral("ID appears %1 times in %2").arg(it.value()).arg(key));
-        if (!sheetCount.contains(it.key()))
-            problem(exam, it.key(), QStringLiteral("in %1 but not in %2").arg(key, sheet));
-    }
-    for (auto it = sheetCount.cbegin(); it != sheetCount.cend(); ++it) {
-        if (it.value() > 1)
-            problem(exam, it.key(), QStringLiteral("ID appears %1 times in %2").arg(it.value()).arg(sheet));
-        if (!keyCount.contains(it.key()))
-            problem(exam, it.key(), QStringLiteral("in %1 but not in %2").arg(sheet, key));
-    }
-
-    for (const Row &row : std::as_const(keyRows)) {
-        checkMarks(exam, row, key);
-        int marked = 0;
-        for (const QVariant &mark : row.marks)
-            marked += markValue(mark) == 1 ? 1 : 0;
-        if (row.type.compare(QLatin1String("single_answer"), Qt::CaseInsensitive) == 0 && marked != 1)
-            problem(exam, row.id,
-                    QStringLiteral("single-answer question has %1 correct marks in %2").arg(marked).arg(key));
-        else if (marked == 0)
-            problem(exam, row.id, QStringLiteral("question has no correct mark in %1").arg(key));
+    if (row.fine) {
         if (!row.diagram.isEmpty())
             checkExhibit(exam, row.id, row.diagram);
+        return;
     }
+    checkMarks(exam, row, key);
+    int marked = 0;
+    for (const QVariant &mark : row.marks)
+        marked += markValue(mark) == 1 ? 1 : 0;
+    if (row.type.compare(QLatin1String("single_answer"), Qt::CaseInsensitive) == 0 && marked != 1)
+        problem(exam, row.id, QStringLiteral("single-answer question has %1 correct marks in %2").arg(marked).arg(key));
+    else if (marked == 0)
+        problem(exam, row.id, QStringLiteral("question has no correct mark in %1").arg(key));
+    if (!row.diagram.isEmpty())
+        checkExhibit(exam, row.id, row.diagram);
+}
 
-    QHash<qint64, QString> keyDiagrams;
-    for (const Row &row : std::as_const(keyRows))
-        keyDiagrams.insert(row.id, row.diagram);
-    for (const Row &row : std::as_const(sheetRows)) {
-        checkMarks(exam, row, sheet);
-        bool marked = false;
-        for (const QVariant &mark : row.marks)
-            marked = marked || markValue(mark) == 1;
-        if (marked)
-            problem(exam, row.id,
-                    QStringLiteral("answer sheet %1 has marks set; a bank is shipped with all marks 0").arg(sheet),
-                    CheckProblem::Severity::Warning);
-        if (!row.diagram.isEmpty() && keyDiagrams.value(row.id) != row.diagram)
+// keyDiagram: the exhibit of the same question in the key, already checked.
+void Checker::checkSheetRow(int exam, const Row &row, const QString &sheet, const QString &keyDiagram)
+{
+    if (row.fine) {
+        if (!row.diagram.isEmpty() && keyDiagram != row.diagram)
             checkExhibit(exam, row.id, row.diagram);
+        return;
     }
+    checkMarks(exam, row, sheet);
+    bool marked = false;
+    for (const QVariant &mark : row.marks)
+        marked = marked || markValue(mark) == 1;
+    if (marked)
+        problem(exam, row.id,
+                QStringLiteral("answer sheet %1 has marks set; a bank is shipped with all marks 0").arg(sheet),
+                CheckProblem::Severity::Warning);
+    if (!row.diagram.isEmpty() && keyDiagram != row.diagram)
+        checkExhibit(exam, row.id, row.diagram);
+}
+
+// Both tables are read side by side in the order of their IDs: each ID's rows
+// in the key, then in the sheet, are checked before the next ID is read.
+void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, const QString &key)
+{
+    QSqlQuery keyQuery(db);
+    QSqlQuery sheetQuery(db);
+    if (!startRows(keyQuery, exam, key, true) || !startRows(sheetQuery, exam, sheet, false))
+        return;
+    bool failed = false;
+    Row keyRow;
+    Row sheetRow;
+    bool inKey = nextRow(keyQuery, exam, key, keyRow, failed);
+    bool inSheet = !failed && nextRow(sheetQuery, exam, sheet, sheetRow, failed);
+    qint64 keyRows = 0;
+    while (!failed && (inKey || inSheet)) {
+        const qint64 id = !inSheet || (inKey && keyRow.id <= sheetRow.id) ? keyRow.id : sheetRow.id;
+        int inKeyTimes = 0;
+        int inSheetTimes = 0;
+        QString keyDiagram;
+        for (; inKey && keyRow.id == id; inKey = nextRow(keyQuery, exam, key, keyRow, failed)) {
+            checkKeyRow(exam, keyRow, key);
+            keyDiagram = keyRow.diagram;
+            ++inKeyTimes;
+        }
+        for (; !failed && inSheet && sheetRow.id == id; inSheet = nextRow(sheetQuery, exam, sheet, sheetRow, failed)) {
+            checkSheetRow(exam, sheetRow, sheet, keyDiagram);
+            ++inSheetTimes;
+        }
+        keyRows += inKeyTimes;
+        if (inKeyTimes > 1)
+            problem(exam, id, QStringLiteral("ID appears %1 times in %2").arg(inKeyTimes).arg(key));
+        if (inKeyTimes > 0 && inSheetTimes == 0)
+            problem(exam, id, QStringLiteral("in %1 but not in %2").arg(key, sheet));
+        if (inSheetTimes > 1)
+            problem(exam, id, QStringLiteral("ID appears %1 times in %2").arg(inSheetTimes).arg(sheet));
+        if (inSheetTimes > 0 && inKeyTimes == 0)
+            problem(exam, id, QStringLiteral("in %1 but not in %2").arg(sheet, key));
+    }
+    if (failed)
+        return;
+    ++m_report.exams;
+    m_report.questions += static_cast<int>(keyRows);
+    if (keyRows != m_questionsPerExam)
+        problem(exam, {},
+                QStringLiteral("%1 holds %2 questions, expected %3").arg(key).arg(keyRows).arg(m_questionsPerExam));
 }
 
 void Checker::checkTestInformation(const QSqlDatabase &db, const QString &table)
@@ -329,11 +387,17 @@ Result<void> checkFileKind(const QString &path)
 
 } // namespace
 
-CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReader &readPicture)
+CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReader &readPicture,
+                          const ProblemSink &sink)
 {
     if (const Result<void> kind = checkFileKind(path); !kind) {
         CheckReport report;
-        report.problems.append(CheckProblem{CheckProblem::Severity::Error, 0, {}, kind.error()});
+        const CheckProblem problem{CheckProblem::Severity::Error, 0, {}, kind.error()};
+        if (sink)
+            sink(problem);
+        else
+            report.problems.append(problem);
+        report.found = 1;
         return report;
     }
 
@@ -352,14 +416,18 @@ CheckReport checkBankFile(const QString &path, int questionsPerExam, const Pictu
         db.setDatabaseName(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded)
                            + (journal ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=ro&immutable=1")));
         if (!db.open()) {
-            report.problems.append(
-                CheckProblem{CheckProblem::Severity::Error,
-                             0,
-                             {},
-                             QStringLiteral("\"%1\" cannot be opened: %2")
-                                 .arg(QDir::toNativeSeparators(path), sqlErrorText(db.lastError()))});
+            const CheckProblem problem{CheckProblem::Severity::Error,
+                                       0,
+                                       {},
+                                       QStringLiteral("\"%1\" cannot be opened: %2")
+                                           .arg(QDir::toNativeSeparators(path), sqlErrorText(db.lastError()))};
+            if (sink)
+                sink(problem);
+            else
+                report.problems.append(problem);
+            report.found = 1;
         } else {
-            report = Checker(path, questionsPerExam, readPicture).run(db);
+            report = Checker(path, questionsPerExam, readPicture, sink).run(db);
             db.close();
         }
     }

@@ -29,19 +29,27 @@ struct CheckProblem {
 };
 
 struct CheckReport {
-    QList<CheckProblem> problems;
-    int questions = 0; // rows of the answer-key tables
-    int exams = 0;     // exams whose table pair could be read
+    QList<CheckProblem> problems; // empty when they were handed to a ProblemSink
+    int found = 0;                // problems found
+    int questions = 0;            // rows of the answer-key tables
+    int exams = 0;                // exams whose table pair could be read
 
-    bool ok() const { return problems.isEmpty(); }
+    bool ok() const { return found == 0; }
 };
 
 // Reads the picture file at a path; fails with the reader's reason.
 using PictureReader = std::function<Result<void>(const QString &path)>;
 
+// Takes each problem as it is found, in place of the report's list.
+using ProblemSink = std::function<void(const CheckProblem &problem)>;
+
 // Checks the bank file at path. Exhibit files are looked up relative to the
 // folder of the bank file and read with readPicture. questionsPerExam is the
-// number of questions each exam must have.
-CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReader &readPicture);
+// number of questions each exam must have. The tables are read once, row by
+// row, both tables of an exam side by side in the order of their IDs, so the
+// check keeps only a few rows at a time at any size of bank (and, given a
+// sink, no list of problems either).
+CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReader &readPicture,
+                          const ProblemSink &sink = {});
 
 } // namespace bank

@@ -14,6 +14,10 @@ namespace {
 
 const Failure kNoCurrentRecord{QStringLiteral("No current record.")};
 
+// The most rows the source holds; a row read again from the start comes with
+// half of them before it and a quarter after it.
+constexpr int kWindow = 256;
+
 bool isSelect(const QString &source)
 {
     return source.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
@@ -65,6 +69,8 @@ Result<void> DataSource::close()
     m_query.finish();
     m_query = QSqlQuery();
     m_rows.clear();
+    m_first = 0;
+    m_read = 0;
     m_active = false;
     m_position = -1;
     return {};
@@ -75,6 +81,8 @@ Result<void> DataSource::open()
     m_query.finish();
     m_query = QSqlQuery();
     m_rows.clear();
+    m_first = 0;
+    m_read = 0;
     m_columns.clear();
     m_pending.clear();
     m_active = false;
@@ -110,62 +118,126 @@ Result<void> DataSource::open()
             m_columns.insert(key, column);
     }
     m_active = true;
-    if (fetchUpTo(0))
+    if (reach(0))
         arriveAt(0);
     if (!m_readError.isEmpty())
         return Failure{m_readError};
     return {};
 }
 
-// Reads one row beyond the one asked for, so a source whose cursor reaches
-// its last row has let go of its statement: an open statement holds the
-// connection's view of the bank, and a write after another program changed
-// the bank would then fail as if the bank were locked.
-bool DataSource::fetchUpTo(int row)
+// Reads the statement's next row, into the window when keep is set (letting go
+// of the window's first row when it is full); false at the end or on an error.
+bool DataSource::readRow(bool keep)
 {
-    const int wanted = row < std::numeric_limits<int>::max() - 1 ? row + 1 : row;
-    while (m_rows.size() <= wanted && !m_exhausted) {
-        if (!m_query.next()) {
-            m_exhausted = true;
-            if (m_query.lastError().isValid()) {
-                m_readError = QStringLiteral("The question database %1 could not be read: %2")
-                                  .arg(m_database.describedLocation(), sqlError(m_query));
-                emit errorOccurred(m_readError);
-            }
-            m_query.finish(); // let go of the statement once every row is read
-            break;
+    if (m_exhausted)
+        return false;
+    if (!m_query.next()) {
+        m_exhausted = true;
+        if (m_query.lastError().isValid()) {
+            m_readError = QStringLiteral("The question database %1 could not be read: %2")
+                              .arg(m_database.describedLocation(), sqlError(m_query));
+            emit errorOccurred(m_readError);
         }
-        QVariantList values;
-        const int columns = m_query.record().count();
-        values.reserve(columns);
-        for (int column = 0; column < columns; ++column)
-            values.append(m_query.value(column));
-        m_rows.append(std::move(values));
+        m_query.finish(); // let go of the statement once every row is read
+        return false;
     }
-    return row < m_rows.size();
+    ++m_read;
+    if (!keep)
+        return true;
+    if (windowEnd() != m_read - 1) { // rows were passed over: a new window
+        m_rows.clear();
+        m_first = m_read - 1;
+    }
+    QVariantList values;
+    const int columns = m_query.record().count();
+    values.reserve(columns);
+    for (int column = 0; column < columns; ++column)
+        values.append(m_query.value(column));
+    m_rows.append(std::move(values));
+    if (m_rows.size() > kWindow) {
+        m_rows.removeFirst();
+        ++m_first;
+    }
+    return true;
 }
 
-void DataSource::fetchAll()
+// Runs the statement again from its first row, with the window emptied.
+bool DataSource::rerun()
 {
-    fetchUpTo(std::numeric_limits<int>::max() - 1);
+    m_query.finish();
+    m_rows.clear();
+    m_first = 0;
+    m_read = 0;
+    m_exhausted = false;
+    if (!m_query.exec()) {
+        m_exhausted = true;
+        m_readError = QStringLiteral("The question database %1 could not be read: %2")
+                          .arg(m_database.describedLocation(), sqlError(m_query));
+        emit errorOccurred(m_readError);
+        return false;
+    }
+    return true;
+}
+
+bool DataSource::reach(int row)
+{
+    if (row < 0)
+        return false;
+    if (row >= m_first && row < windowEnd()) {
+        if (row + 1 >= m_read)
+            readRow(true); // the row after it, or the end (see below)
+        return true;
+    }
+    if (m_exhausted && row >= m_read)
+        return false;
+    // One row beyond the one asked for, so a source whose cursor reaches its
+    // last row has let go of its statement: an open statement holds the
+    // connection's view of the bank, and a write after another program
+    // changed the bank would then fail as if the bank were locked.
+    int last = row + 1;
+    if (row < m_read) {
+        if (!rerun())
+            return false;
+        last = row + kWindow / 4;
+    }
+    const int from = std::max(m_read, row - kWindow / 2);
+    while (m_read < from && readRow(false)) {
+    }
+    while (m_read <= last && readRow(true)) {
+    }
+    return row >= m_first && row < windowEnd();
+}
+
+void DataSource::readToEnd()
+{
+    while (readRow(true)) {
+    }
+}
+
+bool DataSource::anyRow()
+{
+    return m_read > 0 || reach(0);
 }
 
 bool DataSource::hasCurrentRow() const
 {
-    return m_active && m_position >= 0 && m_position < m_rows.size();
+    return m_active && m_position >= m_first && m_position < windowEnd();
 }
 
 bool DataSource::isEof() const
 {
-    return m_active && m_position >= m_rows.size() && m_exhausted;
+    return m_active && m_exhausted && m_position >= m_read;
 }
 
 int DataSource::rowCount()
 {
     if (!m_active)
         return 0;
-    fetchAll();
-    return int(m_rows.size());
+    readToEnd();
+    const int rows = m_read;
+    if (m_position >= 0 && m_position < rows)
+        reach(m_position); // the current row stays in the window
+    return rows;
 }
 
 Result<void> DataSource::beginMove()
@@ -179,7 +251,7 @@ Result<void> DataSource::moveFirst()
 {
     if (Result<void> begun = beginMove(); !begun)
         return begun;
-    if (!fetchUpTo(0))
+    if (!reach(0))
         return kNoCurrentRecord;
     arriveAt(0);
     return {};
@@ -189,10 +261,10 @@ Result<void> DataSource::moveLast()
 {
     if (Result<void> begun = beginMove(); !begun)
         return begun;
-    fetchAll();
-    if (m_rows.isEmpty())
+    readToEnd();
+    if (m_read == 0 || !reach(m_read - 1))
         return kNoCurrentRecord;
-    arriveAt(int(m_rows.size()) - 1);
+    arriveAt(m_read - 1);
     return {};
 }
 
@@ -200,11 +272,11 @@ Result<void> DataSource::moveNext()
 {
     if (Result<void> begun = beginMove(); !begun)
         return begun;
-    if (isEof() || (m_position < 0 && !fetchUpTo(0)))
+    if (isEof() || (m_position < 0 && !reach(0)))
         return kNoCurrentRecord;
     const int next = m_position + 1;
-    fetchUpTo(next);
-    arriveAt(std::min(next, int(m_rows.size())));
+    reach(next);
+    arriveAt(std::min(next, m_read));
     return {};
 }
 
@@ -212,9 +284,12 @@ Result<void> DataSource::movePrevious()
 {
     if (Result<void> begun = beginMove(); !begun)
         return begun;
-    if (m_position < 0 || !fetchUpTo(0))
+    if (m_position < 0 || !anyRow())
         return kNoCurrentRecord;
-    arriveAt(std::min(m_position, int(m_rows.size())) - 1);
+    const int previous = std::min(m_position, m_read) - 1;
+    if (previous >= 0)
+        reach(previous);
+    arriveAt(previous);
     return {};
 }
 
@@ -240,7 +315,7 @@ Result<void> DataSource::moveTo(int row)
 {
     if (Result<void> begun = beginMove(); !begun)
         return begun;
-    if (row < 0 || !fetchUpTo(row))
+    if (!reach(row))
         return kNoCurrentRecord;
     arriveAt(row);
     return {};
@@ -270,7 +345,7 @@ QVariant DataSource::field(const QString &name) const
     const auto pending = m_pending.constFind(name.toLower());
     if (pending != m_pending.constEnd())
         return *pending;
-    return m_rows.at(m_position).at(column);
+    return m_rows.at(m_position - m_first).at(column);
 }
 
 Result<void> DataSource::setField(const QString &name, const QVariant &value)
@@ -295,7 +370,7 @@ Result<void> DataSource::submit()
         return {};
     }
 
-    const QVariant key = m_rows.at(m_position).value(columnIndex(m_writeBack.keyColumn));
+    const QVariant key = m_rows.at(m_position - m_first).value(columnIndex(m_writeBack.keyColumn));
     QStringList assignments;
     QVariantList values;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
@@ -321,7 +396,7 @@ Result<void> DataSource::submit()
         return fail(QStringLiteral("The marks of question %1 could not be saved in %2: %3")
                         .arg(key.toString(), m_database.describedLocation(), sqlError(update)));
 
-    QVariantList &row = m_rows[m_position];
+    QVariantList &row = m_rows[m_position - m_first];
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         row[columnIndex(it.key())] = it.value();
     m_pending.clear();

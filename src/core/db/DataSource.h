@@ -15,7 +15,10 @@ class Database;
 // cursor. Windows show its rows through BoundWidgets.
 //
 // Rows are fetched as the cursor reaches them, so a window over a large table
-// opens without reading it whole. A read-only source never writes. An
+// opens without reading it whole, and the source holds only a bounded window
+// of rows around its cursor, so walking a large table keeps memory flat. A row
+// behind the window is read again from the statement's start; the rows before
+// and after the cursor are treated alike. A read-only source never writes. An
 // updatable source writes the changed fields of its current row to the base
 // table when it moves, is refreshed or is closed; a failed write is reported
 // through errorOccurred() and the cursor stays on the row.
@@ -59,7 +62,7 @@ public:
     bool hasCurrentRow() const;
     bool isBof() const { return m_active && m_position < 0; }
     bool isEof() const;
-    // The current row's index from 0; -1 at BOF, the number of rows read at EOF.
+    // The current row's index from 0; -1 at BOF, the number of rows at EOF.
     int position() const { return m_position; }
     // Counts every row (reading the rest of the source if need be).
     int rowCount();
@@ -97,8 +100,14 @@ signals:
 
 private:
     Result<void> open();
-    bool fetchUpTo(int row);
-    void fetchAll();
+    // Makes the row part of the window, reading on or from the start; false
+    // when there is no such row.
+    bool reach(int row);
+    bool rerun();
+    bool readRow(bool keep);
+    void readToEnd();
+    int windowEnd() const { return m_first + int(m_rows.size()); }
+    bool anyRow();
     Result<void> beginMove();
     void arriveAt(int position);
     int columnIndex(const QString &name) const;
@@ -113,8 +122,10 @@ private:
     bool m_active = false;
     bool m_exhausted = false;
     QHash<QString, int> m_columns;      // lower-case name -> column
-    QList<QVariantList> m_rows;         // rows fetched so far
-    int m_position = -1;                // -1: BOF; m_rows.size() after the end: EOF
+    QList<QVariantList> m_rows;         // the window: rows m_first.. of the source
+    int m_first = 0;                    // the row of the source that m_rows starts with
+    int m_read = 0;                     // rows the statement has given since it ran
+    int m_position = -1;                // -1: BOF; m_read once every row is read: EOF
     QHash<QString, QVariant> m_pending; // changed fields of the current row
     QString m_readError;                // a failure met while reading rows
 };

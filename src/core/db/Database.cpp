@@ -1,8 +1,10 @@
 #include "core/db/Database.h"
 
 #include "core/db/BankSchema.h"
+#include "core/db/ExamTables.h"
 #include "core/db/JetImport.h"
 #include "core/db/SqlError.h"
+#include "core/db/Statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,7 @@ Result<void> Database::open()
     // say) still opens for reading; what needs them says why it failed.
     for (const QString &statement : bank::programTableStatements())
         pragma.exec(statement);
+    addIndexes();
     return {};
 }
 
@@ -106,6 +109,37 @@ Result<void> Database::readOnly(const std::function<Result<void>(QSqlDatabase &)
     }
     QSqlDatabase::removeDatabase(name);
     return result;
+}
+
+// The indexes the program adds to a bank: the marked rows of each answer sheet
+// (the mark reset visits only those) and, where the ID is not the row key, the
+// IDs (the draw looks them up). A bank that cannot take them, read-only or
+// locked, works without them.
+void Database::addIndexes() const
+{
+    QSqlQuery query(connection());
+    for (int exam : bank::kExamNumbers) {
+        query.exec(statements::markedRowsIndexStatement(exam));
+        if (!idIsRowKey(bank::answerSheetTable(exam)))
+            query.exec(statements::idIndexStatement(exam));
+    }
+}
+
+bool Database::idIsRowKey(const QString &table) const
+{
+    QSqlQuery info(connection());
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(bank::quoted(table))))
+        return false;
+    bool idKey = false;
+    int keyColumns = 0;
+    while (info.next()) {
+        if (info.value(5).toInt() == 0)
+            continue;
+        ++keyColumns;
+        idKey = info.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
+                && info.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    return idKey && keyColumns == 1;
 }
 
 bool Database::isOpen() const

@@ -47,6 +47,10 @@ public:
 
     QSqlDatabase connection() const;
 
+    // Whether the table's ID is its row key (ID INTEGER PRIMARY KEY): then
+    // every ID is a whole number and a lookup by ID needs no index.
+    bool idIsRowKey(const QString &table) const;
+
     // Runs one statement with bound values.
     Result<void> exec(const QString &sql, const QVariantList &values = {});
     // A statement with its bound values.
@@ -65,6 +69,7 @@ public:
 private:
     Result<void> checkFileHeader() const;
     Result<void> checkSchema() const;
+    void addIndexes() const;
     bool isAccessFile() const;
     Failure changeFailure(const QSqlError &error) const;
 

@@ -22,5 +22,7 @@ struct DrawnQuestions {
 // (left behind by an exam that was never ended through Exit), empties
 // tblRandom, and fills it with questionCount distinct IDs of the exam's
 // answer-sheet table, each equally likely, with sl_no 1.. in the order drawn.
+// It looks IDs up by their key or index and never reads the table whole, so
+// its time and memory do not grow with the exam's size.
 // The generator is seeded by the caller (from the clock in the program).
 Result<DrawnQuestions> drawRandomQuestions(Database &database, int exam, int questionCount, QRandomGenerator &random);

@@ -28,6 +28,11 @@ QString wrongAnswersFromClause(const QString &sheet, const QString &key)
         .arg(sheet, key);
 }
 
+// The rows that hold a mark. The reset and the index of marked rows use this
+// one text: the engine reads a partial index only for the condition it was made with.
+const char kMarkedCondition[] = "correctanswer1 IS NOT 0 OR correctanswer2 IS NOT 0"
+                                " OR correctanswer3 IS NOT 0 OR correctanswer4 IS NOT 0";
+
 } // namespace
 
 QString drawnQuestionsQuery(int n)
@@ -88,8 +93,25 @@ QString resetMarksStatement(int n)
     if (sheet.isEmpty())
         return {};
     return QStringLiteral("UPDATE %1 SET correctanswer1 = 0, correctanswer2 = 0,"
-                          " correctanswer3 = 0, correctanswer4 = 0")
-        .arg(sheet);
+                          " correctanswer3 = 0, correctanswer4 = 0 WHERE %2")
+        .arg(sheet, QLatin1String(kMarkedCondition));
+}
+
+QString markedRowsIndexStatement(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    if (sheet.isEmpty())
+        return {};
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_marked_rows ON %1 (ID) WHERE %2")
+        .arg(sheet, QLatin1String(kMarkedCondition));
+}
+
+QString idIndexStatement(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    if (sheet.isEmpty())
+        return {};
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1_ids ON %1 (ID)").arg(sheet);
 }
 
 QString drawnAnsweredQuery(int n)

@@ -28,7 +28,9 @@ QString wrongAnswersQuery(int n);
 // key's marks as "<key>.correctanswerK" and the candidate's as "<sheet>.correctanswerK".
 QString wrongAnswerReviewQuery(int n);
 
-// Sets all four marks of every answer-sheet row of exam n to No.
+// Sets all four marks of exam n's answer sheet to No, writing only the rows
+// that hold a mark (any mark that is not 0, Null included). With the index of
+// markedRowsIndexStatement() it visits only those rows, at any size of table.
 QString resetMarksStatement(int n);
 
 // Of the drawn questions of exam n, in the order of drawnQuestionsQuery(n):
@@ -50,6 +52,17 @@ QString storeProgressStatement();
 QString clearProgressStatement();
 // Removes the progress of every exam (a new draw replaces the one it needs).
 QString clearAllProgressStatement();
+
+// Creates, unless it is there, the index of the answer-sheet rows of exam n
+// that hold a mark: a partial index that the reset above reads. The program
+// adds it to a bank it opens; a bank without it works the same, the reset
+// then reads the whole table.
+QString markedRowsIndexStatement(int n);
+
+// Creates, unless it is there, an index on the ID of exam n's answer sheet,
+// for a table whose ID is not its row key (a converted or hand-made bank):
+// the draw looks IDs up through it.
+QString idIndexStatement(int n);
 
 // Empties tblRandom.
 QString clearDrawStatement();

@@ -92,9 +92,11 @@ bool ExamFlow::runExam(std::unique_ptr<ExamSession> session)
         endSession();
         return false;
     }
-    m_windows.hide(WindowId::TestInformation);
+    // The windows before the exam are made again for the next one: hidden,
+    // they would hold their pictures on screen for the whole exam and after.
+    m_windows.discard(WindowId::TestInformation);
     m_windows.hide(WindowId::Main);
-    m_windows.hide(WindowId::StartNotice);
+    m_windows.discard(WindowId::StartNotice);
     return true;
 }
 

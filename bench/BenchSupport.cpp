@@ -1,0 +1,217 @@
+#include "BenchSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QWidget>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+double Series::median() const
+{
+    QList<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+}
+
+void Series::print() const
+{
+    if (ms.isEmpty())
+        return;
+    const double slowest = *std::max_element(ms.cbegin(), ms.cend());
+    std::printf("  %-44s %6lld runs   median %8.2f ms   max %8.2f ms", qPrintable(name), qlonglong(ms.size()), median(),
+                slowest);
+    if (goalMs > 0)
+        std::printf("   goal %6.1f ms   %s", goalMs, median() <= goalMs ? "met" : "MISSED");
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+namespace {
+
+// Notes which windows have painted since it was made.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool painted(QWidget *window) const { return m_painted.contains(window); }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            m_painted.append(static_cast<QWidget *>(object)->window());
+        return false;
+    }
+
+private:
+    QList<QWidget *> m_painted;
+};
+
+} // namespace
+
+double timedUntilPainted(const std::function<void()> &step, const std::function<QWidget *()> &window)
+{
+    PaintWatch watch;
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QWidget *shown = window ? window() : nullptr;
+    QCoreApplication::processEvents();
+    while (shown && !watch.painted(shown) && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (shown && !watch.painted(shown))
+        qFatal("the window %s did not paint", qPrintable(shown->objectName()));
+    return ms;
+}
+
+namespace {
+
+double statusMiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+void exec(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+}
+
+} // namespace
+
+double residentMiB()
+{
+    return statusMiB("VmRSS");
+}
+
+double peakResidentMiB()
+{
+    return statusMiB("VmHWM");
+}
+
+QString memoryLine()
+{
+    return QStringLiteral("resident %1 MiB (private %2 MiB, files and libraries %3 MiB)")
+        .arg(statusMiB("VmRSS"), 0, 'f', 1)
+        .arg(statusMiB("RssAnon"), 0, 'f', 1)
+        .arg(statusMiB("RssFile") + statusMiB("RssShmem"), 0, 'f', 1);
+}
+
+void makeBankFolder(const QString &sampleFolder, const QString &folder, int questions)
+{
+    QDir(folder).mkpath(QStringLiteral("."));
+    const QDir sample(sampleFolder);
+    QStringList pictures;
+    for (const QString &name : sample.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        QFile::copy(sample.filePath(name), QDir(folder).filePath(name));
+        pictures.append(name);
+    }
+    const QString bankFile = QDir(folder).filePath(QStringLiteral("varnex09.mdb"));
+    if (!QFile::copy(sample.filePath(QStringLiteral("varnex09.mdb")), bankFile))
+        qFatal("cannot copy the sample bank from %s", qPrintable(sampleFolder));
+    if (questions <= 0)
+        return;
+
+    const QString name = QStringLiteral("make-") + folder;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(bankFile);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(bankFile));
+        exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        exec(db, QStringLiteral("PRAGMA synchronous=OFF"));
+        exec(db, QStringLiteral("BEGIN"));
+        QString pictureCase = QStringLiteral("NULL");
+        if (!pictures.isEmpty()) {
+            pictureCase = QStringLiteral("CASE i / 7 % %1").arg(pictures.size());
+            for (int k = 0; k < pictures.size(); ++k)
+                pictureCase += QStringLiteral(" WHEN %1 THEN '%2'").arg(k).arg(pictures.at(k));
+            pictureCase += QStringLiteral(" END");
+        }
+        for (int exam = 1; exam <= 3; ++exam) {
+            exec(db, QStringLiteral("DELETE FROM exam%1").arg(exam));
+            exec(db, QStringLiteral("DELETE FROM exam%1%1").arg(exam));
+            // Texts of about the sample's length: a question of two lines,
+            // short choices and an explanation of a few lines.
+            exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                    " INSERT INTO exam%2%2 (ID, question, answer1, answer2, answer3, answer4,"
+                                    " correctanswer1, correctanswer2, correctanswer3, correctanswer4, explanation,"
+                                    " diagram1, question_type)"
+                                    " SELECT i, 'Question ' || i || ' of exam %2: ' || printf('%.120c', 'q') || '?',"
+                                    " 'Choice 1 of ' || i, 'Choice 2 of ' || i, 'Choice 3 of ' || i,"
+                                    " 'Choice 4 of ' || i, i % 4 = 0, i % 4 = 1, i % 4 = 2 OR i % 2 = 0, i % 4 = 3,"
+                                    " 'Explanation of ' || i || ': ' || printf('%.200c', 'e'),"
+                                    " CASE WHEN i % 7 = 0 THEN %3 END,"
+                                    " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END FROM n")
+                         .arg(questions)
+                         .arg(exam)
+                         .arg(pictureCase));
+            exec(db, QStringLiteral("INSERT INTO exam%1 SELECT ID, question, answer1, answer2, answer3, answer4,"
+                                    " 0, 0, 0, 0, explanation, diagram1, question_type FROM exam%1%1")
+                         .arg(exam));
+        }
+        exec(db, QStringLiteral("DELETE FROM tblRandom"));
+        exec(db, QStringLiteral("COMMIT"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+ChildRun runChild(const QString &program, const QStringList &arguments)
+{
+    std::vector<QByteArray> args{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        args.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : args)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ChildRun run;
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakMiB = double(usage.ru_maxrss) / 1024;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                     + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return run;
+}
+
+} // namespace bench
