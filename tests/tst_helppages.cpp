@@ -203,7 +203,7 @@ private slots:
         QVERIFY(!text->toPlainText().isEmpty());
         QCOMPARE(text->isReadOnly(), readOnly);
         QCOMPARE(text->verticalScrollBarPolicy(), scrollBar);
-        QCOMPARE(text->accessibleName(), QStringLiteral("Help text"));
+        QCOMPARE(text->accessibleName(), QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" help text"));
         QCOMPARE(child<QPushButton>(page, QStringLiteral("Command1"))->text(), returnCaption);
 
         QStringList shown;

@@ -12,7 +12,8 @@ class QWidget;
 // option button is ticked for a non-zero value, a text box or label shows the
 // text, and Null shows as nothing. On an updatable source a tick on a
 // writable field changes the row; on a read-only one a ticked or cleared box
-// shows its stored mark again at once.
+// shows its stored mark again at once. A field bound as a description is the
+// widget's accessible description: a choice's box is read with its answer.
 class BoundWidgets final : public QObject
 {
     Q_OBJECT
@@ -21,11 +22,13 @@ public:
     explicit BoundWidgets(DataSource &source, QObject *parent = nullptr);
 
     void bind(QWidget *widget, const QString &fieldName);
+    void bindDescription(QWidget *widget, const QString &fieldName);
 
 private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
+        bool description = false;
     };
 
     void showCurrentRow();

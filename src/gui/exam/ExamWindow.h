@@ -11,6 +11,7 @@ class ExamSession;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextEdit;
 struct Platform;
 
 // Form211: one drawn question of the exam session at a time, its four
@@ -38,6 +39,7 @@ protected:
 
 private:
     void buildControls();
+    void orderTabStops();
     void showQuestion();
     void showExhibit();
     void reportError(const QString &message);
@@ -48,6 +50,7 @@ private:
     BoundWidgets *m_shown;
     AnswerBoxes m_boxes;
     QLineEdit *m_questionType = nullptr;
+    QTextEdit *m_question = nullptr;
     QLabel *m_questionNumber = nullptr;
     QPushButton *m_pause = nullptr;
     QPushButton *m_exhibit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "gui/app/AppStyle.h"
 
+#include <QAccessible>
 #include <QTextEdit>
 
 QTextEdit *questionTextBox(QWidget *parent, const QString &name, const QString &accessibleName)
@@ -14,4 +15,14 @@ QTextEdit *questionTextBox(QWidget *parent, const QString &name, const QString &
     box->setTabChangesFocus(true);
     appstyle::setColour(box, QPalette::Base, Qt::white);
     return box;
+}
+
+void focusQuestion(QTextEdit *question)
+{
+    if (question->hasFocus()) {
+        QAccessibleEvent focus(question, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
+    question->setFocus(Qt::OtherFocusReason);
 }
