@@ -21,6 +21,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TOTAL_SECONDS = 110  # the whole scenario, start-up included
 QUESTIONS = 60
@@ -81,11 +82,22 @@ class Desktop:
 
 deadline = time.monotonic() + TOTAL_SECONDS
 
+# The objects that told the bus they got the focus, as a screen reader hears it.
+focus_events = []
+
+
+def on_focus(event):
+    if event.detail1:
+        focus_events.append(event.source)
+
 
 def wait_for(what, probe, seconds, on_screen):
     """probe() until it gives a true value, at most the given seconds."""
     end = min(time.monotonic() + seconds, deadline)
+    context = GLib.MainContext.default()
     while True:
+        while context.iteration(False):  # the bus's events
+            pass
         try:
             value = probe()
         except Exception:  # an object that went away while it was read
@@ -212,6 +224,7 @@ def is_choice(focus):
 
 
 def take_exam(desktop, screen):
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     bank = desktop.bank()
     screen.wait_window("Corvantis", 20)
 
@@ -254,11 +267,23 @@ def take_exam(desktop, screen):
         return wait_for(what, lambda: (lambda f: f if f is not None and matches(f) else None)(focused()), 5,
                         screen.describe)
 
-    for number in range(1, QUESTIONS + 1):
+    def wait_question(number):
         label = "Question No. %d" % number
         wait_for(label, lambda: number_label.name == label, 5, lambda: "%r; %s" % (number_label.name,
                                                                                screen.describe()))
-        wait_focus("the focus on question %d's text" % number, lambda f: f is question_box)
+        wait_focus("the focus on question %d's text" % number, lambda f: f == question_box)
+        wait_for("question %d's text to be announced" % number, lambda: question_box in focus_events, 5,
+                 screen.describe)
+
+    # A move made with the focus on the question already announces the new one too.
+    wait_question(1)
+    for key, number in (("alt+n", 2), ("alt+p", 1)):
+        focus_events.clear()
+        press(desktop, key)
+        wait_question(number)
+
+    for number in range(1, QUESTIONS + 1):
+        wait_question(number)
         question_id = int(text_of(id_box))
         row = bank.execute("select e.question, e.answer1, e.answer2, e.answer3, e.answer4, k.correctanswer1,"
                            " k.correctanswer2, k.correctanswer3, k.correctanswer4 from exam1 e join exam11 k"
@@ -303,6 +328,7 @@ def take_exam(desktop, screen):
             wait_for("choice %d of question %d %s" % (n, number, "ticked" if key[n - 1] else "clear"),
                      lambda: states(choices[n - 1]).contains(pyatspi.STATE_CHECKED) == key[n - 1], 3,
                      screen.describe)
+        focus_events.clear()
         press(desktop, "alt+n" if number < QUESTIONS else "alt+e")
 
     sheet = screen.wait_window("Score Sheet")
