@@ -229,8 +229,18 @@ def take_exam(desktop, screen):
     screen.wait_window("Corvantis", 20)
 
     # Exam menu, Varnex Exam #1, the name, the test information, the notice.
-    press(desktop, "alt+e")
-    screen.wait_focus("the Exam menu's first entry", lambda f: f.name == "Varnex Exam #1")
+    # Keys pressed while the new window is still taking the keyboard can be
+    # lost: the menu is asked for again, a few times.
+    for attempt in range(3):
+        press(desktop, "alt+e")
+        try:
+            screen.wait_focus("the Exam menu's first entry", lambda f: f.name == "Varnex Exam #1", 3)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+            press(desktop, "Escape")
+            press(desktop, "Escape")
     press(desktop, "Return")
     screen.wait_window("Type_Name")
     press(desktop, "ctrl+a")
@@ -302,9 +312,11 @@ def take_exam(desktop, screen):
                     n, number, choice.description, row[n]))
 
         # Tab from the question to the first choice (past the exhibit button, if any).
+        focus = question_box
         for _ in range(3):
             press(desktop, "Tab")
-            focus = wait_focus("the focus to move on from the question", lambda f: f is not question_box)
+            left = focus
+            focus = wait_focus("Tab to move on from %r" % left.name, lambda f: f != left)
             if focus in choices:
                 break
         else:

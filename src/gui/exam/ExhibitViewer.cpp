@@ -174,7 +174,7 @@ void ExhibitViewer::buildControls()
     bottom->addStretch();
     bottom->addWidget(returnButton);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(3, 3, 3, 0); // room for the focus frame around the picture
     layout->setSpacing(0);
     layout->addWidget(m_area, 1);
     layout->addLayout(bottom);

@@ -7,7 +7,7 @@ class QWidget;
 
 // A read-only, multi-line text box of a question window (question, choices,
 // explanation): white, with a vertical scroll bar; Tab moves on rather than
-// typing a tab.
+// typing a tab. It shrinks to two lines where the window has no more room.
 QTextEdit *questionTextBox(QWidget *parent, const QString &name, const QString &accessibleName);
 
 // Puts the focus on a question window's question box, so that a screen reader
