@@ -33,11 +33,20 @@ class Failure(Exception):
 
 
 class Desktop:
-    """A virtual screen, a window manager and the program, ended in reverse order."""
+    """A virtual screen, a window manager and the program on a copy of the
+    bank, all ended (and the copy removed) by close()."""
 
     def __init__(self, program, bank, screen="1280x1024x24", **environment):
         self.processes = []
         self.folder = tempfile.mkdtemp(prefix="corvantis-a11y-")
+        self.errors = tempfile.TemporaryFile()  # what the program wrote to stderr
+        try:
+            self.open(program, bank, screen, environment)
+        except BaseException:
+            self.close()
+            raise
+
+    def open(self, program, bank, screen, environment):
         shutil.copytree(bank, self.folder, dirs_exist_ok=True)
         read, write = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", screen, "-nolisten", "tcp"],
@@ -51,19 +60,19 @@ class Desktop:
         ready = os.path.join(self.folder, "window-manager-ready")
         self.start(["openbox", "--sm-disable", "--startup", "touch " + ready], env=self.env)
         wait_for("the window manager", lambda: os.path.exists(ready), 10, lambda: "nothing")
-        self.env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                        **environment)
-        self.program = self.start([program, self.folder], env=self.env)
+        # Qt's bridge to the accessibility bus, on whether or not a screen reader runs.
+        self.env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **environment)
+        self.program = self.start([program, self.folder], env=self.env, stderr=self.errors)
 
     def start(self, command, **options):
-        self.log = tempfile.TemporaryFile()  # the program's, the last one started: read when it fails
-        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=self.log, **options)
+        options.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, **options)
         self.processes.append(process)
         return process
 
     def program_log(self):
-        self.log.seek(0)
-        return self.log.read().decode(errors="replace")[-800:]
+        self.errors.seek(0)
+        return self.errors.read().decode(errors="replace")[-800:]
 
     def bank(self):
         return sqlite3.connect("file:%s?mode=ro" % os.path.join(self.folder, "varnex09.mdb"), uri=True)
@@ -359,14 +368,17 @@ def take_exam(desktop, screen):
 def main():
     program, bank = sys.argv[1], sys.argv[2]
     started = time.monotonic()
-    desktop = Desktop(program, bank)
     try:
-        take_exam(desktop, Screen(desktop))
+        desktop = Desktop(program, bank)
+        try:
+            take_exam(desktop, Screen(desktop))
+        finally:
+            desktop.close()
+        if desktop.program.returncode != 0:  # asked to end, it ends in order
+            raise Failure("the program ended with %s: %s" % (desktop.program.returncode, desktop.program_log()))
     except Failure as failure:
         print("FAIL: %s" % failure, file=sys.stderr)
         return 1
-    finally:
-        desktop.close()
     print("A whole exam of %d questions by keyboard, read through the accessibility bus, in %.1f s."
           % (QUESTIONS, time.monotonic() - started))
     return 0
