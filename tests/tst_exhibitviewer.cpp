@@ -280,6 +280,8 @@ private slots:
         auto *area = m_program->control<QScrollArea>(WindowId::ExhibitViewer, QStringLiteral("pictureArea"));
         QCOMPARE(QApplication::focusWidget(), area);
         QCOMPARE(area->accessibleName(), QStringLiteral("Exhibit picture"));
+        QCOMPARE(m_program->tabStops(WindowId::ExhibitViewer),
+                 QStringLiteral("pictureArea cmdFit cmdZoomIn cmdZoomOut cmdActualSize Command1"));
         QCOMPARE(picture()->pixmap().size(), size); // the whole picture, at its own size
         QScrollBar *down = area->verticalScrollBar();
         QScrollBar *across = area->horizontalScrollBar();
