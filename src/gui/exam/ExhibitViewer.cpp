@@ -199,9 +199,8 @@ bool ExhibitViewer::load()
     return true;
 }
 
-// The picture at a zoom of its own size, within bounds: no zoom shows it
-// smaller than a few pixels or larger than can be drawn. A zoom chosen by
-// hand ends Fit to Window; the picture's top-left corner stays in view.
+// The picture at a zoom of its own size, within bounds: no zoom makes it
+// vanish or larger than can be drawn. A zoom chosen by hand ends Fit to Window.
 void ExhibitViewer::setZoom(double zoom)
 {
     if (m_original.isNull())
@@ -217,8 +216,8 @@ void ExhibitViewer::setZoom(double zoom)
         m_zoom = 1.0;
         m_picture->setPixmap(m_original);
     } else {
-        m_picture->setPixmap(
-            m_original.scaled(m_original.size() * m_zoom, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QSize size = (QSizeF(m_original.size()) * m_zoom).toSize().expandedTo(QSize(1, 1));
+        m_picture->setPixmap(m_original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 }
 
