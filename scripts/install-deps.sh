@@ -11,6 +11,7 @@ packages=(
   mdbtools-dev mdbtools
   libgl-dev fonts-dejavu-core
   xvfb xauth
+  openbox dbus at-spi2-core python3-pyatspi xdotool
   desktop-file-utils appstream
 )
 if [ "${1:-}" = "--fuzz" ]; then

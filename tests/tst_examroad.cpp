@@ -5,7 +5,9 @@
 #include "support/ProgramFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <cmath>
 #include <csignal>
 
 namespace {
@@ -325,7 +328,7 @@ private slots:
             QVERIFY(picture.save(QStringLiteral("e%1.png").arg(id)));
         }
         QPushButton *exhibit = m_program->control<QPushButton>(WindowId::Exam, "Picture1");
-        QCOMPARE(exhibit->accessibleName(), QStringLiteral("Exhibit"));
+        QVERIFY(exhibit->accessibleName().contains(QStringLiteral("Diagram"))); // the word the button shows
         for (int i = 0; i < 60; ++i) {
             const int id = currentId();
             const bool has = id % 10 == 0;
@@ -339,6 +342,139 @@ private slots:
                 m_program->click(WindowId::ExhibitViewer, "Command1");
                 QVERIFY(m_program->isVisible(WindowId::Exam));
                 QCOMPARE(currentId(), id);
+            }
+            m_program->click(WindowId::Exam, "CmdNextQ");
+        }
+    }
+
+    // Tab follows the screen: the top line, the question and its exhibit, the
+    // choices, the overview, then Next first of the buttons and End Exam last;
+    // the answer texts are read with their choices and are no stops of their own.
+    void tabFollowsTheScreenWithNextFirstAndEndExamLast()
+    {
+        addExam(m_program->bank, 1);
+        m_program->startExam(1);
+        const QString buttons =
+            QStringLiteral(" lstQuestions CmdNextQ cmdPrevQ Command1 cmdEndExam Text1 chkMarkForReview LblPause");
+        const auto question = [this] {
+            return m_program->control<QWidget>(WindowId::Exam, "Picture1")->isVisible()
+                       ? QStringLiteral("text2(0) Picture1")
+                       : QStringLiteral("text2(0)");
+        };
+        nextUntil(false);
+        QCOMPARE(m_program->tabStops(WindowId::Exam),
+                 question() + QStringLiteral(" Check1 Check2 Check3 Check4") + buttons);
+        nextUntil(true);
+        QCOMPARE(m_program->tabStops(WindowId::Exam), question() + QStringLiteral(" Option1") + buttons);
+        while (currentId() % 10 != 0) // a question with an exhibit
+            m_program->click(WindowId::Exam, "CmdNextQ");
+        const QString withExhibit = m_program->tabStops(WindowId::Exam);
+        QVERIFY2(withExhibit.startsWith(QStringLiteral("text2(0) Picture1 ")), qPrintable(withExhibit));
+        for (const char *answer : {"text2(1)", "text2(2)", "text2(4)", "text2(5)"})
+            QVERIFY2(!withExhibit.contains(QString::fromLatin1(answer)), qPrintable(withExhibit));
+    }
+
+    // After every move the focus is on the question, from wherever it was, so a
+    // screen reader reads the new question (that it is announced again when
+    // the focus was there already is seen through the accessibility bus, in
+    // a11y_exam_by_keyboard). Its number is read with its caption.
+    void everyMovePutsTheFocusOnTheNewQuestion()
+    {
+        addExam(m_program->bank, 1);
+        m_program->startExam(1);
+        QWidget *exam = m_program->window(WindowId::Exam);
+        exam->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(exam));
+        auto *question = m_program->control<QTextEdit>(WindowId::Exam, "text2(0)");
+        QCOMPARE(QApplication::focusWidget(), question);
+        QCOMPARE(m_program->control<QLabel>(WindowId::Exam, "LblRec_Count")->accessibleName(),
+                 QStringLiteral("Question No. 1"));
+
+        // A choice by number: its option button or its check box, whichever is on screen.
+        auto control = [this](const QString &name) -> QWidget * {
+            if (!name.startsWith(QStringLiteral("choice")))
+                return m_program->control<QWidget>(WindowId::Exam, name);
+            auto *option = m_program->control<QWidget>(WindowId::Exam, QStringLiteral("Option") + name.back());
+            return option->isVisible()
+                       ? option
+                       : m_program->control<QWidget>(WindowId::Exam, QStringLiteral("Check") + name.back());
+        };
+        const struct {
+            const char *focusOn;
+            Qt::Key key;
+            const char *expectedNumber;
+        } moves[] = {{"choice2", Qt::Key_N, "2"},
+                     {"CmdNextQ", Qt::Key_N, "3"},
+                     {"choice3", Qt::Key_P, "2"},
+                     {"text2(0)", Qt::Key_N, "3"},
+                     {"cmdEndExam", Qt::Key_P, "2"}};
+        for (const auto &move : moves) {
+            QWidget *from = control(QString::fromLatin1(move.focusOn));
+            from->setFocus();
+            QCOMPARE(QApplication::focusWidget(), from);
+            QTest::keyClick(QApplication::focusWidget(), move.key, Qt::AltModifier);
+            QTRY_COMPARE(questionNumber(),
+                         QString::fromLatin1(move.expectedNumber)); // a mnemonic clicks a moment later
+            QCOMPARE(QApplication::focusWidget(), question);
+            QCOMPARE(m_program->control<QLabel>(WindowId::Exam, "LblRec_Count")->accessibleName(),
+                     QStringLiteral("Question No. ") + QString::fromLatin1(move.expectedNumber));
+        }
+    }
+
+    // The focused control, the flat Diagram button and a small choice box
+    // among them, has a frame around it that stands out from the window's
+    // grey by a contrast of at least 3:1.
+    void theFocusIsFramedClearly()
+    {
+        addExam(m_program->bank, 1);
+        m_program->startExam(1);
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(QStringLiteral("e10.png")));
+        while (currentId() != 10)
+            m_program->click(WindowId::Exam, "CmdNextQ");
+        QWidget *exam = m_program->window(WindowId::Exam);
+        exam->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(exam));
+        const auto luminance = [](const QColor &colour) {
+            const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+                   + 0.0722 * channel(colour.blueF());
+        };
+        const double background = luminance(exam->palette().color(QPalette::Window));
+        for (const char *name : {"Picture1", "Check1", "Option1"}) {
+            auto *control = m_program->control<QWidget>(WindowId::Exam, QString::fromLatin1(name));
+            if (!control->isVisible())
+                continue;
+            control->setFocus();
+            const auto *frame = exam->findChild<QFocusFrame *>();
+            QVERIFY2(frame && frame->isVisible(), name);
+            const QRect around(control->mapTo(exam, QPoint(0, 0)), control->size());
+            const QRect framed(frame->mapTo(exam, QPoint(0, 0)), frame->size());
+            QVERIFY2(framed.contains(around) && framed != around, name);
+            const QColor drawn = exam->grab().toImage().pixelColor(framed.left(), framed.center().y());
+            const double lighter = std::max(luminance(drawn), background);
+            const double darker = std::min(luminance(drawn), background);
+            QVERIFY2((lighter + 0.05) / (darker + 0.05) >= 3.0, name);
+        }
+    }
+
+    // A choice is read as "Choice n" with its answer text, on every question
+    // and whichever kind of box it has.
+    void eachChoiceIsReadWithItsAnswer()
+    {
+        addExam(m_program->bank, 1);
+        m_program->startExam(1);
+        const char *answerBoxes[] = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"};
+        for (int question = 0; question < 4; ++question) {
+            for (int n = 1; n <= 4; ++n) {
+                const QString answer =
+                    m_program->control<QTextEdit>(WindowId::Exam, QString::fromLatin1(answerBoxes[n - 1]))
+                        ->toPlainText();
+                QVERIFY(!answer.isEmpty());
+                for (const QString &box : {QStringLiteral("Option%1").arg(n), QStringLiteral("Check%1").arg(n)}) {
+                    auto *button = m_program->control<QAbstractButton>(WindowId::Exam, box);
+                    QCOMPARE(button->accessibleName(), QStringLiteral("Choice %1").arg(n));
+                    QCOMPARE(button->accessibleDescription(), answer);
+                }
             }
             m_program->click(WindowId::Exam, "CmdNextQ");
         }
@@ -408,6 +544,28 @@ private slots:
         m_program->click(WindowId::StartNotice, "OKButton");
         QCOMPARE(m_program->window(WindowId::Exam)->windowTitle(), QStringLiteral("Exam #1"));
         QCOMPARE(session()->candidateName(), QStringLiteral("Bo"));
+    }
+
+    // Tab and Shift+Tab go from box to box and type nothing; a typed
+    // character still abandons the start.
+    void tabMovesBetweenTheTestInformationBoxes()
+    {
+        addExam(m_program->bank, 1);
+        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
+        m_program->control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
+        QCOMPARE(m_program->tabStops(WindowId::TestInformation),
+                 QStringLiteral("Command1 Text1 Text2 Text3 Text4 Text5 Text6"));
+        auto *description = m_program->control<QPlainTextEdit>(WindowId::TestInformation, "Text4");
+        const QString text = description->toPlainText();
+        description->setFocus();
+        QTest::keyClick(description, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), description);
+        QCOMPARE(description->toPlainText(), text);
+        QVERIFY(m_program->isVisible(WindowId::TestInformation));
+        QTest::keyClick(description, Qt::Key_X);
+        QVERIFY(!m_program->isVisible(WindowId::TestInformation));
     }
 
     void theStartNoticeIgnoresEnterAndEscAndOpensNothingOutsideAnExam()

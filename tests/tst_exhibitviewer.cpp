@@ -5,12 +5,15 @@
 #include "support/ProgramFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -260,6 +263,67 @@ private slots:
         QVERIFY(near(shot.pixelColor(3, 3), Qt::green));
         if (size.width() < area.width()) // beyond a small picture: the area's own background
             QCOMPARE(shot.pixelColor(size.width() + 10, 5), picture()->palette().color(QPalette::Window));
+    }
+
+    // A picture larger than the window is reached in every part by the keys
+    // alone: the arrows, Page Down, End and Home scroll it; Fit to Window
+    // shows it whole, the zoom keys scale it and Ctrl+0 shows its own size.
+    void aLargePictureScrollsAndZoomsByKeys()
+    {
+        const QSize size(2600, 2100);
+        QVERIFY(pattern(size).save(QStringLiteral("large.png")));
+        startExam(1, [](int) { return QStringLiteral("large.png"); });
+        openFromExam();
+        QWidget *viewer = m_program->window(WindowId::ExhibitViewer);
+        viewer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        auto *area = m_program->control<QScrollArea>(WindowId::ExhibitViewer, QStringLiteral("pictureArea"));
+        QCOMPARE(QApplication::focusWidget(), area);
+        QCOMPARE(area->accessibleName(), QStringLiteral("Exhibit picture"));
+        QCOMPARE(m_program->tabStops(WindowId::ExhibitViewer),
+                 QStringLiteral("pictureArea cmdFit cmdZoomIn cmdZoomOut cmdActualSize Command1"));
+        QCOMPARE(picture()->pixmap().size(), size); // the whole picture, at its own size
+        QScrollBar *down = area->verticalScrollBar();
+        QScrollBar *across = area->horizontalScrollBar();
+        QVERIFY(down->maximum() > 0 && across->maximum() > 0);
+
+        QTest::keyClick(area, Qt::Key_Down);
+        QVERIFY(down->value() > 0);
+        QTest::keyClick(area, Qt::Key_Right);
+        QVERIFY(across->value() > 0);
+        const int afterArrow = down->value();
+        QTest::keyClick(area, Qt::Key_PageDown);
+        QVERIFY(down->value() > afterArrow);
+        QTest::keyClick(area, Qt::Key_End);
+        QCOMPARE(down->value(), down->maximum());
+        across->setValue(across->maximum());
+        // The bottom-right corner of the picture is on screen.
+        const QPoint corner = picture()->mapTo(area->viewport(), QPoint(size.width() - 1, size.height() - 1));
+        QVERIFY(area->viewport()->rect().contains(corner));
+        QTest::keyClick(area, Qt::Key_Home);
+        QCOMPARE(down->value(), 0);
+        QCOMPARE(across->value(), 0);
+
+        QTest::keyClick(area, Qt::Key_F, Qt::AltModifier);
+        auto *fit = m_program->control<QPushButton>(WindowId::ExhibitViewer, QStringLiteral("cmdFit"));
+        QTRY_VERIFY(fit->isChecked()); // a mnemonic clicks a moment later
+        const QSize fitted = picture()->pixmap().size();
+        QTRY_COMPARE(across->maximum() + down->maximum(), 0); // the scroll bars go once the area is laid out
+        QVERIFY(fitted.width() <= area->viewport()->width() && fitted.height() <= area->viewport()->height());
+        QVERIFY(fitted.width() >= area->viewport()->width() - 1 || fitted.height() >= area->viewport()->height() - 1);
+
+        QTest::keyClick(area, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(!fit->isChecked());
+        QCOMPARE(picture()->pixmap().size(), size);
+        QTest::keyClick(area, Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(picture()->pixmap().width() < size.width());
+        QTest::keyClick(area, Qt::Key_Equal, Qt::ControlModifier);
+        QTest::keyClick(area, Qt::Key_Equal, Qt::ControlModifier);
+        QVERIFY(picture()->pixmap().width() > size.width());
+        QCOMPARE(m_program->control<QPushButton>(WindowId::ExhibitViewer, QStringLiteral("Command1"))->text(),
+                 QStringLiteral("&Return"));
+        QTest::keyClick(area, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(m_program->isVisible(WindowId::Exam));
     }
 
     void aFileThatCannotBeShownIsNamedAndTheCallerStays_data()

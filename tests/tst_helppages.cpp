@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 class TestHelpPages : public QObject
 {
     Q_OBJECT
@@ -203,7 +205,7 @@ private slots:
         QVERIFY(!text->toPlainText().isEmpty());
         QCOMPARE(text->isReadOnly(), readOnly);
         QCOMPARE(text->verticalScrollBarPolicy(), scrollBar);
-        QCOMPARE(text->accessibleName(), QStringLiteral("Help text"));
+        QCOMPARE(text->accessibleName(), QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" help text"));
         QCOMPARE(child<QPushButton>(page, QStringLiteral("Command1"))->text(), returnCaption);
 
         QStringList shown;
@@ -211,6 +213,18 @@ private slots:
             shown.append(link->objectName() + QLatin1Char('=') + link->text());
         shown.sort();
         QCOMPARE(shown, links);
+
+        // Tab goes down the page: the text, the links, Return.
+        QStringList stops{textBox};
+        for (const QString &link : links)
+            stops << link.section(QLatin1Char('='), 0, 0);
+        stops << QStringLiteral("Command1");
+        const auto entry = std::find_if(helpPages().begin(), helpPages().end(), [&](const HelpPageEntry &listed) {
+            return name == QLatin1String(listed.name);
+        });
+        QVERIFY(entry != helpPages().end());
+        text->setFocus();
+        QCOMPARE(m_program->tabStops(entry->id), stops.join(QLatin1Char(' ')));
     }
 
     void returnHidesThePageAndRaisesTheMainWindow_data() { addPageColumn(); }

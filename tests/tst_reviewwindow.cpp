@@ -285,6 +285,43 @@ private slots:
         QCOMPARE(storedBank(), before);
     }
 
+    // The key marks only show: they are no tab stops, and each is read with
+    // its answer. Tab takes the question, the Exhibit button beside it, the
+    // answers and the explanation, then the buttons; a move puts the focus on
+    // the new question and its number is read with its caption.
+    void theKeyIsReadWithItsAnswersAndTabFollowsTheScreen()
+    {
+        openReview(1);
+        const char *answerBoxes[] = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"};
+        for (int n = 1; n <= 4; ++n) {
+            const QString answer =
+                m_program->control<QTextEdit>(WindowId::Review1, QString::fromLatin1(answerBoxes[n - 1]))
+                    ->toPlainText();
+            for (const QString &name : {QStringLiteral("Option%1").arg(n), QStringLiteral("Check%1").arg(n)}) {
+                auto *box = m_program->control<QAbstractButton>(WindowId::Review1, name);
+                QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+                QCOMPARE(box->accessibleDescription(), answer);
+            }
+        }
+        QStringList expected{"text2(0)"};
+        if (m_program->control<QWidget>(WindowId::Review1, QStringLiteral("Picture1"))->isVisible())
+            expected << "Picture1";
+        expected << "text2(1)"
+                 << "text2(2)"
+                 << "text2(4)"
+                 << "text2(5)"
+                 << "Text3"
+                 << "cmdPrevQ"
+                 << "CmdNextQ"
+                 << "cmdEnd";
+        QCOMPARE(m_program->tabStops(WindowId::Review1), expected.join(QLatin1Char(' ')));
+        m_program->control<QWidget>(WindowId::Review1, QStringLiteral("CmdNextQ"))->setFocus();
+        QTest::keyClick(m_program->window(WindowId::Review1), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("text2(0)"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::Review1, QStringLiteral("LblRec_Count11"))->accessibleName(),
+                 QStringLiteral("Question No. 2"));
+    }
+
     void theClockCountsOnAfterEnd()
     {
         openReview(3);

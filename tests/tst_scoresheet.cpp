@@ -144,6 +144,19 @@ private slots:
         QCOMPARE(text("lblScoreObtained"), QStringLiteral("1000/1000"));
     }
 
+    // A stray Space or Enter as the sheet opens neither prints nor clears the
+    // marks: the focus starts on View Answers, and Tab follows the screen.
+    void theSheetOpensWithTheFocusOnViewAnswers()
+    {
+        prepareExam(1, 2);
+        m_program->endStoredExam(1);
+        QCOMPARE(sheet()->focusWidget()->objectName(), QStringLiteral("CmdAnswers"));
+        QCOMPARE(m_program->tabStops(WindowId::ScoreSheet), QStringLiteral("CmdAnswers CmdExit cmdPrint"));
+        QTest::keyClick(sheet()->focusWidget(), Qt::Key_Space);
+        QVERIFY(m_program->isVisible(WindowId::WrongAnswers1));
+        QVERIFY(m_program->fakes.printer.printed.isEmpty());
+    }
+
     void dateIsInEnglishAndTimeAsTheLocaleWritesIt_data()
     {
         QTest::addColumn<QLocale>("locale");

@@ -189,6 +189,24 @@ private slots:
         QVERIFY(!m_program->control<QLineEdit>(WindowId::ShowAnswer, QStringLiteral("text2(1)"))->isEnabled());
     }
 
+    // The key marks only show: they are no tab stops, and each is read with
+    // its answer. Tab goes down the screen from the question to Return.
+    void theKeyMarksAreReadWithTheirAnswersAndTabSkipsThem()
+    {
+        addExam(m_program->bank, 1);
+        startExam(1);
+        showAnswer();
+        for (int n = 1; n <= 4; ++n) {
+            auto *mark = m_program->control<QCheckBox>(WindowId::ShowAnswer, QStringLiteral("Check%1").arg(n));
+            QCOMPARE(mark->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(mark->accessibleDescription(),
+                     m_program->control<QTextEdit>(WindowId::ShowAnswer, QStringLiteral("text2(%1)").arg(n + 1))
+                         ->toPlainText());
+        }
+        QCOMPARE(m_program->tabStops(WindowId::ShowAnswer),
+                 QStringLiteral("text2(0) Picture1 text2(2) text2(3) text2(4) text2(5) Text3 cmdEnd"));
+    }
+
     void theClockStartsAfreshAtEachOpening()
     {
         addExam(m_program->bank, 1);

@@ -227,6 +227,40 @@ private slots:
         }
     }
 
+    // The marks only show: they are no tab stops, and each is read with the
+    // answer of its row. Tab goes down the screen, then down the buttons, and
+    // every move puts the focus on the question.
+    void theMarksAreReadWithTheirAnswersAndTabSkipsThem()
+    {
+        prepareExam(2, {{5, {1}, {}}, {6, {1}, {}}});
+        viewAnswers();
+        for (int k = 1; k <= 4; ++k) {
+            const QString answer =
+                m_program->control<QTextEdit>(shownId(), QStringLiteral("Text%1").arg(k + 1))->toPlainText();
+            for (const QString &name : {kCorrectBoxes[k - 1], kYourChoiceBoxes[1][k - 1]}) {
+                auto *box = m_program->control<QCheckBox>(shownId(), name);
+                QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+                QCOMPARE(box->accessibleDescription(), answer);
+            }
+        }
+        QStringList expected{"Text1"};
+        if (exhibitShown())
+            expected << "Picture1";
+        expected << "Text2"
+                 << "Text3"
+                 << "Text4"
+                 << "Text5"
+                 << "Text6"
+                 << "cmdPrevQ"
+                 << "cmdNextQ"
+                 << "cmdPrintQ"
+                 << "cmdScoreRep";
+        QCOMPARE(m_program->tabStops(shownId()), expected.join(QLatin1Char(' ')));
+        m_program->control<QWidget>(shownId(), "cmdNextQ")->setFocus();
+        QTest::keyClick(wrongAnswers(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1"));
+    }
+
     void nextAndPreviousStopAtTheEndsAndFollowTheExhibit()
     {
         // Drawn in the order 50, 30, 10: an exhibit, none (Null), none (empty).

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 
 // The whole program on a bank of its own: a fresh bank in a temporary folder
@@ -81,6 +82,26 @@ struct ProgramFixture {
         click(WindowId::Exam, QStringLiteral("cmdEndExam"));
         if (asks)
             fakes.prompts.dropLast();
+    }
+
+    // The controls Tab goes through in a window, by name and one blank apart,
+    // from the one with the focus until Tab comes back to it.
+    QString tabStops(WindowId id)
+    {
+        QWidget *shown = window(id);
+        shown->activateWindow();
+        if (!QTest::qWaitForWindowActive(shown))
+            return QStringLiteral("(the window does not become active)");
+        QStringList stops;
+        QWidget *first = QApplication::focusWidget();
+        for (QWidget *focus = first; focus && stops.size() < 40;) {
+            stops << focus->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+            if (focus == first)
+                break;
+        }
+        return stops.join(QLatin1Char(' '));
     }
 
     // Prompts that came without a scripted answer, as one text for a failure message.

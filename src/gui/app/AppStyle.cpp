@@ -70,6 +70,12 @@ void centre(QWidget *window)
     }
 }
 
+void fitToScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->resize(window->size().boundedTo(screen->availableGeometry().size()));
+}
+
 QPixmap productLogo(int size)
 {
     QPixmap logo(size, size);

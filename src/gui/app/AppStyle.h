@@ -35,6 +35,9 @@ void maximize(QWidget *window);
 // Places a window in the middle of the screen.
 void centre(QWidget *window);
 
+// Shrinks a window that is larger than the screen's free area to fit it.
+void fitToScreen(QWidget *window);
+
 // The product logo, drawn at the given size.
 QPixmap productLogo(int size);
 

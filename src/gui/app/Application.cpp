@@ -4,6 +4,7 @@
 #include "core/db/DataSource.h"
 #include "core/exam/ExamSession.h"
 #include "gui/app/AccessBankOffer.h"
+#include "gui/app/FocusFrames.h"
 #include "gui/app/MainWindow.h"
 #include "gui/exam/StartNotice.h"
 #include "gui/exam/TestInformationWindow.h"
@@ -21,6 +22,7 @@ Application::Application(Platform &platform, const QString &bankPath)
     // Whichever window first needs the bank asks about an Access file found in its place.
     m_database.setAccessFileHandler(
         [this](const QString &path) { return offerAccessConversion(m_platform.prompts, path); });
+    focusframes::install();
     registerWindows();
 }
 

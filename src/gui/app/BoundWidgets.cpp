@@ -143,6 +143,13 @@ void BoundWidgets::bind(QWidget *widget, const QString &fieldName)
     }
 }
 
+void BoundWidgets::bindDescription(QWidget *widget, const QString &fieldName)
+{
+    m_bindings.append({widget, fieldName, true});
+    if (m_source.hasCurrentRow())
+        show(m_bindings.last());
+}
+
 void BoundWidgets::hold(bool held)
 {
     m_held = held;
@@ -178,7 +185,9 @@ void BoundWidgets::show(const Binding &binding)
         return;
     const QVariant value = m_source.field(binding.field);
     const QString text = value.isNull() ? QString() : value.toString();
-    if (auto *button = qobject_cast<QAbstractButton *>(binding.widget))
+    if (binding.description)
+        binding.widget->setAccessibleDescription(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(binding.widget))
         button->setChecked(isTicked(value));
     else if (auto *line = qobject_cast<QLineEdit *>(binding.widget))
         line->setText(text);

@@ -16,6 +16,8 @@ class QWidget;
 // shows its stored mark again at once. A long text goes into its box in
 // steps (the beginning at once, the rest while the program is idle) and its
 // overlong paragraphs are split; a label shows the beginning of a long text.
+// A field bound as a description is the widget's accessible description: a
+// choice's box is read with its answer.
 class BoundWidgets final : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     explicit BoundWidgets(DataSource &source, QObject *parent = nullptr);
 
     void bind(QWidget *widget, const QString &fieldName);
+    void bindDescription(QWidget *widget, const QString &fieldName);
 
     // While held, the widgets show nothing new; let go, they show the row
     // then current. For a window that moves through its rows before the
@@ -34,6 +37,7 @@ private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
+        bool description = false;
     };
 
     // A text box's text still being put in, step by step.

@@ -58,7 +58,6 @@ void ExamWindow::buildControls()
     m_questionNumber = new QLabel(QStringLiteral("Record_count"), this);
     m_questionNumber->setObjectName(QStringLiteral("LblRec_Count"));
     m_questionNumber->setFont(appstyle::formFont(true, 12));
-    m_questionNumber->setAccessibleDescription(QStringLiteral("Question number"));
     m_markForReview = new QCheckBox(QStringLiteral("&Mark for Review"), this);
     m_markForReview->setObjectName(QStringLiteral("chkMarkForReview"));
     m_markForReview->setAccessibleName(QStringLiteral("Mark for review"));
@@ -109,12 +108,13 @@ void ExamWindow::buildControls()
     m_questionType->setObjectName(QStringLiteral("Text3"));
     m_questionType->hide();
     m_shown->bind(m_questionType, QStringLiteral("question_type"));
-    auto *question = questionTextBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
-    question->setFont(appstyle::courierFont());
-    m_shown->bind(question, QStringLiteral("question"));
+    m_question = questionTextBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
+    m_question->setFont(appstyle::courierFont());
+    m_shown->bind(m_question, QStringLiteral("question"));
     m_exhibit = new QPushButton(this);
     m_exhibit->setObjectName(QStringLiteral("Picture1"));
-    m_exhibit->setAccessibleName(QStringLiteral("Exhibit"));
+    m_exhibit->setAccessibleName(QStringLiteral("Diagram")); // the word its picture shows
+    m_exhibit->setAccessibleDescription(QStringLiteral("Shows the exhibit of this question"));
     m_exhibit->setIcon(diagramPicture());
     m_exhibit->setIconSize(QSize(104, 33));
     m_exhibit->setFlat(true);
@@ -123,7 +123,7 @@ void ExamWindow::buildControls()
     connect(m_exhibit, &QPushButton::clicked, this, &ExamWindow::showExhibit);
 
     auto *questionRow = new QHBoxLayout;
-    questionRow->addWidget(question, 1);
+    questionRow->addWidget(m_question, 1);
     questionRow->addWidget(m_exhibit, 0, Qt::AlignTop);
 
     auto *bestChoice =
@@ -131,7 +131,9 @@ void ExamWindow::buildControls()
     bestChoice->setObjectName(QStringLiteral("lblBestChoice"));
     appstyle::setColour(bestChoice, QPalette::WindowText, Qt::red);
 
-    // The four choices: option button and check box on the same spot, then the text.
+    // The four choices: option button and check box on the same spot, then the
+    // text. A choice's button is read with its answer, so the text box, which
+    // stays readable, is no tab stop of its own.
     auto *choices = new QGridLayout;
     const int boxIndex[4] = {1, 2, 4, 5};
     for (int n = 0; n < 4; ++n) {
@@ -139,13 +141,16 @@ void ExamWindow::buildControls()
         auto *option = new QRadioButton(this);
         option->setObjectName(QStringLiteral("Option%1").arg(n + 1));
         option->setAccessibleName(choice);
+        m_shown->bindDescription(option, QStringLiteral("answer%1").arg(n + 1));
         auto *check = new QCheckBox(this);
         check->setObjectName(QStringLiteral("Check%1").arg(n + 1));
         check->setAccessibleName(choice);
         m_shown->bind(check, QStringLiteral("correctanswer%1").arg(n + 1));
+        m_shown->bindDescription(check, QStringLiteral("answer%1").arg(n + 1));
         auto *text =
             questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
         text->setFont(appstyle::courierFont());
+        text->setFocusPolicy(Qt::NoFocus);
         m_shown->bind(text, QStringLiteral("answer%1").arg(n + 1));
         m_boxes.options[n] = option;
         m_boxes.checks[n] = check;
@@ -194,6 +199,23 @@ void ExamWindow::buildControls()
     layout->addLayout(choices, 4);
     layout->addLayout(overview);
     layout->addLayout(bottom);
+    orderTabStops();
+}
+
+// Tab goes through the window as it reads, top to bottom and left to right,
+// except at the bottom: Next first, End Exam last, out of the way of a
+// candidate who tabs on after answering. Hidden controls are passed over.
+void ExamWindow::orderTabStops()
+{
+    QList<QWidget *> order = {findChild<QWidget *>(QStringLiteral("Text1")), m_markForReview, m_pause, m_question,
+                              m_exhibit};
+    for (int n = 0; n < 4; ++n)
+        order << m_boxes.options[n] << m_boxes.checks[n];
+    order << m_overview;
+    for (const char *name : {"CmdNextQ", "cmdPrevQ", "Command1", "cmdEndExam"})
+        order << findChild<QWidget *>(QString::fromLatin1(name));
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // The exam's first question on screen, its clock running.
@@ -201,7 +223,6 @@ bool ExamWindow::load()
 {
     setWindowTitle(QStringLiteral("Exam #%1").arg(m_session.exam()));
     showQuestion();
-    findChild<QWidget *>(QStringLiteral("text2(0)"))->setFocus(); // the question is read first
     m_session.clock().start();
     if (m_session.startsPaused()) // an exam taken up again as it was left
         togglePause();
@@ -236,14 +257,18 @@ void ExamWindow::goTo(int position)
 
 // What the bound widgets do not show by themselves: the answer layout of the
 // question type, its number, and the Exhibit button when it has an exhibit.
+// The focus goes to the question, so a new question is read from its start.
 void ExamWindow::showQuestion()
 {
     applyAnswerLayout(m_questionType->text(), m_boxes);
-    m_questionNumber->setText(QString::number(m_session.questionNumber()));
+    const QString number = QString::number(m_session.questionNumber());
+    m_questionNumber->setText(number);
+    m_questionNumber->setAccessibleName(QStringLiteral("Question No. ") + number);
     m_exhibit->setVisible(m_session.exhibit().has_value());
     const QSignalBlocker quiet(m_markForReview);
     m_markForReview->setChecked(m_session.isMarkedForReview(m_session.position()));
     m_overview->showOnScreen(m_session.position());
+    focusQuestion(m_question);
 }
 
 // Stored at once; a mark that cannot be stored is taken back off the screen.

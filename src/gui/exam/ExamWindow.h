@@ -13,6 +13,7 @@ class QLabel;
 class QuestionOverview;
 class QLineEdit;
 class QPushButton;
+class QTextEdit;
 struct Platform;
 
 // Form211: one drawn question of the exam session at a time, its four
@@ -43,6 +44,7 @@ protected:
 
 private:
     void buildControls();
+    void orderTabStops();
     void showQuestion();
     void markForReview(bool marked);
     void warnOfTime(qint64 secondsLeft);
@@ -58,6 +60,7 @@ private:
     BoundWidgets *m_shown;
     AnswerBoxes m_boxes;
     QLineEdit *m_questionType = nullptr;
+    QTextEdit *m_question = nullptr;
     QLabel *m_questionNumber = nullptr;
     QCheckBox *m_markForReview = nullptr;
     QLabel *m_timeWarning = nullptr;

@@ -2,6 +2,7 @@
 
 #include "gui/app/AppStyle.h"
 
+#include <QAccessible>
 #include <QTextEdit>
 
 QTextEdit *questionTextBox(QWidget *parent, const QString &name, const QString &accessibleName)
@@ -12,6 +13,20 @@ QTextEdit *questionTextBox(QWidget *parent, const QString &name, const QString &
     box->setReadOnly(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
+    // Two lines at least, less than its scroll bar asks for: on a small or
+    // scaled screen the boxes give way, and scroll, before a window's buttons
+    // are pushed off it.
+    box->setMinimumHeight(2 * box->fontMetrics().lineSpacing() + 2 * box->frameWidth() + 8);
     appstyle::setColour(box, QPalette::Base, Qt::white);
     return box;
+}
+
+void focusQuestion(QTextEdit *question)
+{
+    if (question->hasFocus()) {
+        QAccessibleEvent focus(question, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
+    question->setFocus(Qt::OtherFocusReason);
 }

@@ -75,14 +75,17 @@ void ShowAnswerWindow::buildControls()
     questionRow->addWidget(exhibit, 0, Qt::AlignTop);
 
     // The key marks: whatever is clicked, a box shows the stored mark again,
-    // so this window never suggests a key other than the stored one.
+    // so this window never suggests a key other than the stored one. They are
+    // no tab stops; each is read with its answer, and the answers are stops.
     auto *choices = new QGridLayout;
     for (int n = 1; n <= 4; ++n) {
         const QString field = QStringLiteral("correctanswer%1").arg(n);
         auto *mark = new QCheckBox(this);
         mark->setObjectName(QStringLiteral("Check%1").arg(n));
         mark->setAccessibleName(QStringLiteral("Correct choice %1").arg(n));
+        mark->setFocusPolicy(Qt::NoFocus);
         m_shown->bind(mark, field);
+        m_shown->bindDescription(mark, QStringLiteral("answer%1").arg(n));
         QTextEdit *text =
             questionTextBox(this, QStringLiteral("text2(%1)").arg(n + 1), QStringLiteral("Answer %1").arg(n));
         text->setFont(appstyle::courierFont());

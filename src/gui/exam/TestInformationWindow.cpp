@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -77,11 +78,16 @@ TestInformationWindow::TestInformationWindow(Database &database, Platform &platf
     headerLayout->setColumnStretch(1, 1);
     m_header->installEventFilter(this);
 
-    // The texts, each label left of its box.
-    auto *fields = new QGridLayout;
+    // The texts, each label left of its box. They stand in a scroll area, so
+    // the window fits a small or scaled screen: the header and Next stay in
+    // sight and the texts scroll.
+    auto *texts = new QWidget;
+    texts->setObjectName(QStringLiteral("texts"));
+    auto *fields = new QGridLayout(texts);
+    fields->setContentsMargins(0, 0, 0, 0);
     auto addField = [&](const char *labelName, const QString &caption, QWidget *box, const char *boxName,
                         const char *field) {
-        auto *label = new QLabel(caption, this);
+        auto *label = new QLabel(caption, texts);
         label->setObjectName(QString::fromLatin1(labelName));
         label->setBuddy(box);
         box->setObjectName(QString::fromLatin1(boxName));
@@ -90,18 +96,19 @@ TestInformationWindow::TestInformationWindow(Database &database, Platform &platf
         fields->addWidget(box, row, 1);
         m_shown->bind(box, QString::fromLatin1(field));
     };
-    auto textBox = [this](int lines, bool scrollBar) {
-        auto *box = new QPlainTextEdit(this);
+    auto textBox = [texts](int lines, bool scrollBar) {
+        auto *box = new QPlainTextEdit(texts);
         box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 12);
         box->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        box->setTabChangesFocus(true); // Tab goes to the next box, types nothing
         return box;
     };
     addField("Label2", QStringLiteral("Exam Name:"), textBox(2, false), "Text1", "test_name");
-    addField("Label1", QStringLiteral("Author Name"), new QLineEdit(this), "Text2", "author_name");
-    addField("Label3", QStringLiteral("Copy Right"), new QLineEdit(this), "Text3", "copyright_date");
+    addField("Label1", QStringLiteral("Author Name"), new QLineEdit(texts), "Text2", "author_name");
+    addField("Label3", QStringLiteral("Copy Right"), new QLineEdit(texts), "Text3", "copyright_date");
     addField("Label4", QStringLiteral("Test Description"), textBox(7, true), "Text4", "test_description");
     addField("Label5", QStringLiteral("EULA and  Disclaimer"), textBox(5, true), "Text5", "test_disclaimer");
-    addField("Label6", QStringLiteral("Number Of Questions"), new QLineEdit(this), "Text6", "number_of_questions");
+    addField("Label6", QStringLiteral("Number Of Questions"), new QLineEdit(texts), "Text6", "number_of_questions");
     m_shown->bind(productName, QStringLiteral("test_name"));
 
     auto *nextButton = new QPushButton(QStringLiteral("&Next >>"), this);
@@ -109,11 +116,25 @@ TestInformationWindow::TestInformationWindow(Database &database, Platform &platf
     nextButton->setFont(appstyle::formFont(true));
     connect(nextButton, &QPushButton::clicked, this, &TestInformationWindow::next);
 
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("textsArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(texts);
+    texts->setAutoFillBackground(false);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_header);
-    layout->addLayout(fields);
+    layout->addWidget(scroll, 1);
     layout->addWidget(nextButton, 0, Qt::AlignRight);
+    // Tab goes down the boxes to Next; the window opens on Next, where Space
+    // or Enter goes on (in a box, any typed character abandons the start).
+    setTabOrder(findChild<QWidget *>(QStringLiteral("Text6")), nextButton);
+    nextButton->setFocus();
 
+    appstyle::fitToScreen(this);
     appstyle::centre(this);
 
     // The window sees every key typed in it before its controls do.

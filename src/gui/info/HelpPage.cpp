@@ -60,7 +60,11 @@ HelpPage::HelpPage(const HelpPageEntry &page, Platform &platform, WindowDirector
 
     auto *text = new QPlainTextEdit(this);
     text->setObjectName(QString::fromLatin1(page.textBox));
-    text->setAccessibleName(QStringLiteral("Help text"));
+    // Named after its page, so a screen reader tells the pages apart.
+    QString pageName = QString::fromLatin1(page.caption);
+    while (pageName.endsWith(QLatin1Char('.')))
+        pageName.chop(1);
+    text->setAccessibleName(pageName + QStringLiteral(" help text"));
     text->setPlainText(helpPageText(page.textFile));
     text->setReadOnly(page.readOnly);
     if (page.readOnly) // a keyboard user still moves through the text and selects from it

@@ -145,6 +145,11 @@ void ScoreSheet::buildControls()
     connect(printButton, &QPushButton::clicked, this, &ScoreSheet::print);
     connect(answersButton, &QPushButton::clicked, this, &ScoreSheet::viewAnswers);
     connect(exitButton, &QPushButton::clicked, this, &ScoreSheet::exitToMain);
+
+    // The sheet opens on View Answers: a stray Space or Enter there only
+    // shows the wrong answers, from where Score Report comes back. Print
+    // would print and Exit would clear the marks.
+    answersButton->setFocus();
 }
 
 // Runs once, when the exam ends: the moment shown is that of the end.

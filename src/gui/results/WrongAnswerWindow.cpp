@@ -88,13 +88,17 @@ WrongAnswerWindow::WrongAnswerWindow(const WrongAnswerDesign &design, const Exam
 }
 
 // A mark box that only shows: whatever clicks, keys or a screen reader do to
-// it, it shows the stored mark again at once.
-QAbstractButton *WrongAnswerWindow::markBox(const QString &name, const QString &accessibleName, const QString &field)
+// it, it shows the stored mark again at once. It is no tab stop, and it is
+// read with the answer of its row.
+QAbstractButton *WrongAnswerWindow::markBox(const QString &name, const QString &accessibleName, const QString &field,
+                                            const QString &answerField)
 {
     auto *box = new QCheckBox(this);
     box->setObjectName(name);
     box->setAccessibleName(accessibleName);
+    box->setFocusPolicy(Qt::NoFocus);
     m_shown->bind(box, field);
+    m_shown->bindDescription(box, answerField);
     return box;
 }
 
@@ -116,16 +120,16 @@ void WrongAnswerWindow::buildControls()
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
 
-    QTextEdit *question = questionTextBox(this, QStringLiteral("Text1"), QStringLiteral("Question"));
-    question->setFont(appstyle::courierFont());
-    m_shown->bind(question, QStringLiteral("question"));
+    m_question = questionTextBox(this, QStringLiteral("Text1"), QStringLiteral("Question"));
+    m_question->setFont(appstyle::courierFont());
+    m_shown->bind(m_question, QStringLiteral("question"));
     m_exhibit = new QPushButton(QStringLiteral("E x h i b i t"), this);
     m_exhibit->setObjectName(QStringLiteral("Picture1"));
     m_exhibit->setAccessibleName(QStringLiteral("Exhibit")); // read as a word, not letter by letter
     m_exhibit->setAutoDefault(false);
     connect(m_exhibit, &QPushButton::clicked, this, &WrongAnswerWindow::showExhibit);
     auto *questionRow = new QHBoxLayout;
-    questionRow->addWidget(question, 1);
+    questionRow->addWidget(m_question, 1);
     questionRow->addWidget(m_exhibit, 0, Qt::AlignTop);
     grid->addLayout(questionRow, 0, 0, 1, 3);
     grid->setRowStretch(0, 3);
@@ -136,16 +140,17 @@ void WrongAnswerWindow::buildControls()
 
     for (int k = 1; k <= 4; ++k) {
         const int row = k + 1;
+        const QString answerField = QStringLiteral("answer%1").arg(k);
         QAbstractButton *correct =
             markBox(QString::fromLatin1(kCorrectBoxes[k - 1]), QStringLiteral("Correct choice %1").arg(k),
-                    QStringLiteral("%1.correctanswer%2").arg(key).arg(k));
+                    QStringLiteral("%1.correctanswer%2").arg(key).arg(k), answerField);
         QTextEdit *answer =
             questionTextBox(this, QStringLiteral("Text%1").arg(k + 1), QStringLiteral("Answer %1").arg(k));
         answer->setFont(appstyle::courierFont());
-        m_shown->bind(answer, QStringLiteral("answer%1").arg(k));
+        m_shown->bind(answer, answerField);
         QAbstractButton *yours =
             markBox(QString::fromLatin1(m_design.yourChoiceBoxes[k - 1]), QStringLiteral("Your choice %1").arg(k),
-                    QStringLiteral("%1.correctanswer%2").arg(sheet).arg(k));
+                    QStringLiteral("%1.correctanswer%2").arg(sheet).arg(k), answerField);
         grid->addWidget(correct, row, 0, Qt::AlignTop | Qt::AlignHCenter);
         grid->addWidget(answer, row, 1);
         grid->addWidget(yours, row, 2, Qt::AlignTop | Qt::AlignHCenter);
@@ -197,7 +202,7 @@ bool WrongAnswerWindow::load()
 {
     Q_ASSERT(m_session.exam() == m_design.exam);
     setWindowTitle(QString::fromLatin1(m_design.caption));
-    findChild<QWidget *>(QStringLiteral("Text1"))->setFocus(); // the question is read first
+    focusQuestion(m_question);
 
     m_shown->hold(true); // the first row is shown once, after the moves
     const bool any =
@@ -213,18 +218,23 @@ bool WrongAnswerWindow::load()
     return true;
 }
 
-// Stays on the first question; without questions, does nothing.
+// Stays on the first question; without questions, does nothing. The focus
+// goes to the question, so it is read from its start.
 void WrongAnswerWindow::previous()
 {
-    if (m_answers->stepBack())
+    if (m_answers->stepBack()) {
         showExhibitButton();
+        focusQuestion(m_question);
+    }
 }
 
 // Stays on the last question; without questions, does nothing.
 void WrongAnswerWindow::next()
 {
-    if (m_answers->stepForward())
+    if (m_answers->stepForward()) {
         showExhibitButton();
+        focusQuestion(m_question);
+    }
 }
 
 void WrongAnswerWindow::printQuestion()

@@ -14,6 +14,7 @@ class ExamFlow;
 class ExamSession;
 class QAbstractButton;
 class QPushButton;
+class QTextEdit;
 struct Platform;
 
 // What sets the wrong-answer window of one exam apart from the other two.
@@ -60,7 +61,8 @@ protected:
 
 private:
     void buildControls();
-    QAbstractButton *markBox(const QString &name, const QString &accessibleName, const QString &field);
+    QAbstractButton *markBox(const QString &name, const QString &accessibleName, const QString &field,
+                             const QString &answerField);
     void showExhibit();
     void showExhibitButton();
     void reportError(const QString &message);
@@ -72,4 +74,5 @@ private:
     DataSource *m_answers;
     BoundWidgets *m_shown;
     QPushButton *m_exhibit = nullptr;
+    QTextEdit *m_question = nullptr;
 };

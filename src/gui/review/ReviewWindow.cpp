@@ -66,7 +66,6 @@ void ReviewWindow::buildControls()
     m_questionNumberLabel = new QLabel(QStringLiteral("Record_count"), this);
     m_questionNumberLabel->setObjectName(QString::fromLatin1(m_entry.numberLabel));
     m_questionNumberLabel->setFont(appstyle::formFont(true, 12));
-    m_questionNumberLabel->setAccessibleDescription(QStringLiteral("Question number"));
 
     auto *idLabel = new QLabel(QStringLiteral("ID"), this);
     idLabel->setObjectName(QStringLiteral("lblID"));
@@ -94,13 +93,14 @@ void ReviewWindow::buildControls()
     m_questionType->setObjectName(QStringLiteral("Text4"));
     m_questionType->hide();
     m_shown->bind(m_questionType, QStringLiteral("question_type"));
-    QTextEdit *question = questionTextBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
-    question->setFont(appstyle::courierFont());
-    m_shown->bind(question, QStringLiteral("question"));
+    m_question = questionTextBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
+    m_question->setFont(appstyle::courierFont());
+    m_shown->bind(m_question, QStringLiteral("question"));
 
     // The key marks: a check box per choice and an option button on the same
     // spot. Whatever is clicked, they show the stored key again at once, so
-    // this window never suggests another key; the source never writes.
+    // this window never suggests another key; the source never writes. They
+    // are no tab stops; each is read with its answer, and the answers are stops.
     auto *choices = new QGridLayout;
     const int boxIndex[4] = {1, 2, 4, 5};
     for (int n = 0; n < 4; ++n) {
@@ -109,6 +109,8 @@ void ReviewWindow::buildControls()
         auto *option = new QRadioButton(this);
         option->setObjectName(QStringLiteral("Option%1").arg(n + 1));
         option->setAccessibleName(accessibleName);
+        option->setFocusPolicy(Qt::NoFocus);
+        m_shown->bindDescription(option, QStringLiteral("answer%1").arg(n + 1));
         connect(option, &QRadioButton::toggled, this, [this] {
             if (!m_layingOut)
                 applyLayout();
@@ -116,7 +118,9 @@ void ReviewWindow::buildControls()
         auto *check = new QCheckBox(this);
         check->setObjectName(QStringLiteral("Check%1").arg(n + 1));
         check->setAccessibleName(accessibleName);
+        check->setFocusPolicy(Qt::NoFocus);
         m_shown->bind(check, field);
+        m_shown->bindDescription(check, QStringLiteral("answer%1").arg(n + 1));
         QTextEdit *text =
             questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
         text->setFont(appstyle::courierFont());
@@ -135,7 +139,7 @@ void ReviewWindow::buildControls()
     m_shown->bind(explanation, QStringLiteral("explanation"));
 
     auto *left = new QVBoxLayout;
-    left->addWidget(question, 3);
+    left->addWidget(m_question, 3);
     left->addLayout(choices, 4);
     left->addWidget(explanationLabel);
     left->addWidget(explanation, 2);
@@ -156,13 +160,25 @@ void ReviewWindow::buildControls()
         connect(button, &QPushButton::clicked, this, handler);
         return button;
     };
+    QPushButton *previousButton = makeButton("cmdPrevQ", QStringLiteral("&Previous Question"), &ReviewWindow::previous);
+    QPushButton *nextButton = makeButton("CmdNextQ", QStringLiteral("&Next Question"), &ReviewWindow::next);
+    QPushButton *endButton = makeButton("cmdEnd", QStringLiteral("&End"), &ReviewWindow::end);
     auto *right = new QVBoxLayout;
     right->addWidget(m_exhibit);
     right->addSpacing(24);
-    right->addWidget(makeButton("cmdPrevQ", QStringLiteral("&Previous Question"), &ReviewWindow::previous));
-    right->addWidget(makeButton("CmdNextQ", QStringLiteral("&Next Question"), &ReviewWindow::next));
-    right->addWidget(makeButton("cmdEnd", QStringLiteral("&End"), &ReviewWindow::end));
+    right->addWidget(previousButton);
+    right->addWidget(nextButton);
+    right->addWidget(endButton);
     right->addStretch();
+
+    // Tab: the question and the Exhibit button beside it, the answers and the
+    // explanation, then the buttons of the right-hand column.
+    QList<QWidget *> order = {m_question, m_exhibit};
+    for (int n = 0; n < 4; ++n)
+        order << findChild<QWidget *>(QStringLiteral("text2(%1)").arg(boxIndex[n]));
+    order << explanation << previousButton << nextButton << endButton;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto *body = new QHBoxLayout;
     body->addLayout(left, 1);
@@ -181,7 +197,6 @@ bool ReviewWindow::load()
         return false;
     m_clock->start();
     showQuestion();
-    findChild<QWidget *>(QStringLiteral("text2(0)"))->setFocus(); // the question is read first
     return true;
 }
 
@@ -218,12 +233,16 @@ void ReviewWindow::closeEvent(QCloseEvent *event)
     end();
 }
 
-// What the bound widgets do not show by themselves.
+// What the bound widgets do not show by themselves; the focus goes to the
+// question, so a new question is read from its start.
 void ReviewWindow::showQuestion()
 {
     applyLayout();
-    m_questionNumberLabel->setText(QString::number(m_review->questionNumber()));
+    const QString number = QString::number(m_review->questionNumber());
+    m_questionNumberLabel->setText(number);
+    m_questionNumberLabel->setAccessibleName(QStringLiteral("Question No. ") + number);
     m_exhibit->setVisible(m_review->exhibit().has_value());
+    focusQuestion(m_question);
 }
 
 // The layout of the question type. Runs again after any change to an option

@@ -13,6 +13,7 @@ class ExamFlow;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextEdit;
 class ReviewSession;
 class TickClock;
 struct Platform;
@@ -68,6 +69,7 @@ private:
     QLineEdit *m_questionType = nullptr;
     QLabel *m_questionNumberLabel = nullptr;
     QPushButton *m_exhibit = nullptr;
+    QTextEdit *m_question = nullptr;
     TickClock *m_clock = nullptr;
     bool m_layingOut = false;
 };
