@@ -24,3 +24,9 @@ struct DrawnQuestions {
 // answer-sheet table, each equally likely, with sl_no 1.. in the order drawn.
 // The generator is seeded by the caller (from the clock in the program).
 Result<DrawnQuestions> drawRandomQuestions(Database &database, int exam, int questionCount, QRandomGenerator &random);
+
+// Starts an exam on questions chosen beforehand (the questions missed in
+// earlier attempts), clearing what the last exam left as a new draw does: the
+// IDs that are in the exam's answer-sheet table, each once, in the order
+// given. None of them there: tooFew, and tblRandom is left empty.
+Result<DrawnQuestions> drawGivenQuestions(Database &database, int exam, const QList<qint64> &ids);
