@@ -51,12 +51,15 @@ double timed(const std::function<void()> &step)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// attempts attempts, a day apart, of exams 1, 2, 3 in turn; each has 60
-// questions of which every seventh (shifted by the attempt) was answered wrongly.
+// 400 questions in each exam, and attempts attempts, a day apart, of exams 1,
+// 2, 3 in turn; each has 60 of the questions, every seventh (shifted by the
+// attempt) answered wrongly.
 void makeHistory(BankFixture &bank, int attempts)
 {
     for (const QString &statement : bank::programTableStatements())
         bank.exec(statement);
+    for (int exam = 1; exam <= 3; ++exam)
+        bank.addQuestions(exam, 1, 400);
     bank.exec(QStringLiteral("BEGIN"));
     bank.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                              " INSERT INTO attempts (id, exam, candidate, started, ended, seconds_used, questions,"
