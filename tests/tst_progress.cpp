@@ -9,6 +9,7 @@
 #include "support/ProgramFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -185,11 +186,41 @@ private slots:
         m_program->click(WindowId::Progress, "cmdPractiseMissed");
 
         QCOMPARE(m_program->fakes.prompts.texts(),
-                 QStringList{"There are no missed questions to practise in Varnex Exam #1: no question was answered "
-                             "wrongly in its stored attempts."});
+                 QStringList{"There are no missed questions to practise in Varnex Exam #1: none of its questions was "
+                             "answered wrongly in its stored attempts."});
         QVERIFY(m_program->isVisible(WindowId::Progress));
         QVERIFY(!m_program->isVisible(WindowId::TestInformation));
         QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM tblRandom")).toInt(), 0);
+    }
+
+    // Tab goes through the scores, Practise Missed Questions, the attempts and
+    // Return; the arrow keys pick the exam Practise Missed Questions acts on.
+    void theKeyboardReachesEveryControlAndPicksTheExam()
+    {
+        addExamOne(); // exam 2 has no questions left: what it missed cannot be asked again
+        addAttempt(m_program->bank, {1, "2026-03-01T09:00:00", 1000, {}, {1, 2}});
+        addAttempt(m_program->bank, {2, "2026-03-02T09:00:00", 0, {4, 5}, {}});
+        openProgress();
+        QWidget *window = m_program->window(WindowId::Progress);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QApplication::focusWidget(), table("tblStatistics"));
+        QStringList order;
+        for (int k = 0; k < 4; ++k) {
+            order.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"tblStatistics", "cmdPractiseMissed", "tblAttempts", "cmdReturn"}));
+        QCOMPARE(QApplication::focusWidget(), table("tblStatistics"));
+
+        QTest::keyClick(table("tblStatistics"), Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(
+            m_program->fakes.prompts.texts(), // an access key clicks after a short delay
+            QStringList{"There are no missed questions to practise in Varnex Exam #2: none of its questions was "
+                        "answered wrongly in its stored attempts."});
+        QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(m_program->isVisible(WindowId::Main));
     }
 
     void practiseMissedQuestionsRunsAnExamOfThemScoredOverThem()

@@ -232,7 +232,7 @@ bool ExamFlow::practiseMissedQuestions(int exam)
     if (missed->isEmpty()) {
         m_platform.prompts.message(progress,
                                    QStringLiteral("There are no missed questions to practise in Varnex Exam #%1: "
-                                                  "no question was answered wrongly in its stored attempts.")
+                                                  "none of its questions was answered wrongly in its stored attempts.")
                                        .arg(exam),
                                    Prompts::Icon::Information);
         return false;

@@ -203,7 +203,7 @@ QTableWidget *ProgressWindow::makeStatisticsTable(const QList<ExamStatistics> &s
         table->setItem(row, 4, number(QString::number(exam.average, 'f', 1)));
     }
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->selectRow(0);
     return table;
 }
@@ -230,7 +230,7 @@ QTableWidget *ProgressWindow::makeAttemptsTable(const QList<Attempt> &newestFirs
     // The widths of the first rows: measuring every row of a long history costs more than it shows.
     table->horizontalHeader()->setResizeContentsPrecision(50);
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // the candidate's name takes what is left
     table->setCurrentCell(0, 0);
     return table;
 }
