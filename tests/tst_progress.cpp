@@ -268,6 +268,30 @@ private slots:
         QCOMPARE(result->score, 200);
     }
 
+    // An exam on missed questions left unfinished comes back with its own size and time.
+    void anUnfinishedPracticeExamKeepsItsSizeAndTime()
+    {
+        addExamOne();
+        Database &db = m_program->app.database();
+        ExamSession first(db, 1, QStringLiteral("Ada"), m_program->fakes.clock.now());
+        const Result<ExamSession::Start> started = first.startOn({9, 3, 7}, kSecondsPerQuestion);
+        QVERIFY2(started, qPrintable(started.error()));
+        QCOMPARE(*started, ExamSession::Start::Started);
+        first.clock().setElapsedSeconds(100);
+        QVERIFY(first.next());
+
+        const Result<std::optional<UnfinishedExam>> found = ExamSession::findUnfinished(db);
+        QVERIFY2(found, qPrintable(found.error()));
+        QVERIFY(found->has_value());
+        ExamSession again(db, 1, QStringLiteral("Ada"), m_program->fakes.clock.now());
+        QVERIFY(again.resume(**found));
+        QCOMPARE(again.drawnIds(), (QList<qint64>{9, 3, 7}));
+        QCOMPARE(again.scoredQuestions(), 3);
+        QCOMPARE(again.clock().totalSeconds(), 3 * 90);
+        QCOMPARE(again.clock().secondsLeft(), 3 * 90 - 100);
+        QCOMPARE(again.questionNumber(), 2);
+    }
+
     // After a practice run the next exam from the Exam menu is the usual 60 in 90 minutes.
     void theNoticeOfAnExamFromTheMenuStaysAsItWas()
     {
