@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -146,6 +148,17 @@ private slots:
                               "2026-03-01 09:00 | Varnex Exam #1 | Ada | 60 | 983/1000 | Passed | 01:02:03"}));
         QCOMPARE(rows(table("tblStatistics")),
                  (QStringList{"Varnex Exam #1 | 2 | 983 | 700 | 841.5", "Varnex Exam #2 | 1 | 683 | 683 | 683.0"}));
+        // The chart: each exam's scores, oldest first, and the pass mark across them.
+        QChart *chart = m_program->control<QChartView>(WindowId::Progress, "chtScores")->chart();
+        QStringList lines;
+        for (QAbstractSeries *series : chart->series()) {
+            QStringList points;
+            for (const QPointF &point : static_cast<QLineSeries *>(series)->points())
+                points.append(QStringLiteral("%1:%2").arg(point.x()).arg(point.y()));
+            lines.append(series->name() + QLatin1Char(' ') + points.join(QLatin1Char(' ')));
+        }
+        QCOMPARE(lines,
+                 (QStringList{"Varnex Exam #1 1:983 2:700", "Varnex Exam #2 1:683", "Pass mark (700) 1:700 2:700"}));
         // A screen reader names the tables; the chart points to the table as its text.
         QCOMPARE(table("tblAttempts")->accessibleName(), QStringLiteral("Attempts, newest first"));
         QVERIFY(m_program->control<QWidget>(WindowId::Progress, "chtScores")
