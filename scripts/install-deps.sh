@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
   libyaml-cpp-dev
   mdbtools-dev mdbtools
   libgl-dev fonts-dejavu-core

@@ -3,7 +3,7 @@
 # core source includes Qt Gui: the core links Qt Core and Qt Sql only.
 file(GLOB_RECURSE core_sources ${ROOT}/src/core/*.h ${ROOT}/src/core/*.cpp)
 file(GLOB_RECURSE tool_sources ${ROOT}/tools/bank/*.h ${ROOT}/tools/bank/*.cpp)
-set(widget_includes "#include [<\"](QtWidgets/|QtPrintSupport/|gui/|Q(Widget|Application|AbstractButton|Label|LineEdit|TextEdit|PlainTextEdit|PushButton|CheckBox|RadioButton|MainWindow|Dialog|MessageBox|Printer)[>\"])")
+set(widget_includes "#include [<\"](QtWidgets/|QtPrintSupport/|QtCharts/|gui/|Q(Widget|Application|AbstractButton|Label|LineEdit|TextEdit|PlainTextEdit|PushButton|CheckBox|RadioButton|MainWindow|Dialog|MessageBox|Printer)[>\"])")
 set(gui_includes "#include [<\"](QtGui/|Q(Image|ImageReader|Pixmap|Painter|Font|Color|GuiApplication|Icon)[>\"])")
 set(faults "")
 foreach(source ${core_sources} ${tool_sources})

@@ -53,6 +53,8 @@ private slots:
             "  menuFileSubExam1=Re&view Exam #1",
             "  menuFileSubExam2=Rev&iew Exam #2",
             "  menuFileSubExam3=Revi&ew Exam #3",
+            "  =", // a separator
+            "  mnuProgress=&Progress...",
             "mnuhelp=&Help",
             "  mnuHelpsubNavigate=&Navigation",
             "  mnuHelpSubCer=&Certification",

@@ -19,6 +19,44 @@ Failure failed(const QString &text)
     return {text};
 }
 
+// Clears what the last exam left (its marks, review marks and progress, and
+// the draw) and stores the IDs as the new draw, sl_no 1.. in their order, all
+// in one transaction: an exam starts on all of it or on none.
+Result<void> storeDraw(Database &database, int exam, const QList<qint64> &ids)
+{
+    QSqlDatabase db = database.connection();
+    const auto rollbackWith = [&](const QString &what, const QSqlQuery &query) {
+        const QString message = sqlErrorText(query.lastError());
+        db.rollback();
+        return failed(QStringLiteral("%1 in %2: %3").arg(what, database.describedLocation(), message));
+    };
+    if (!db.transaction())
+        return failed(QStringLiteral("The question database %1 could not be changed: %2")
+                          .arg(database.describedLocation(), sqlErrorText(db.lastError())));
+    QSqlQuery write(db);
+    if (!write.exec(statements::resetMarksStatement(exam)))
+        return rollbackWith(QStringLiteral("The marks of exam %1 could not be cleared").arg(exam), write);
+    write.prepare(statements::clearReviewMarksStatement());
+    write.addBindValue(exam);
+    if (!write.exec())
+        return rollbackWith(QStringLiteral("The review marks of exam %1 could not be cleared").arg(exam), write);
+    if (!write.exec(statements::clearAllProgressStatement()))
+        return rollbackWith(QStringLiteral("The progress of the last exam could not be cleared"), write);
+    if (!write.exec(statements::clearDrawStatement()))
+        return rollbackWith(QStringLiteral("The last draw could not be cleared"), write);
+    write.prepare(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"));
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        write.addBindValue(qint64(k + 1));
+        write.addBindValue(ids[k]);
+        if (!write.exec())
+            return rollbackWith(QStringLiteral("The draw could not be stored"), write);
+    }
+    if (!db.commit())
+        return failed(QStringLiteral("The question database %1 could not be changed: %2")
+                          .arg(database.describedLocation(), sqlErrorText(db.lastError())));
+    return {};
+}
+
 // A query with bound values, run; false with the engine's reason in lastError().
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
 {
@@ -182,39 +220,44 @@ Result<DrawnQuestions> drawRandomQuestions(Database &database, int exam, int que
     }
     read.finish();
 
-    QSqlDatabase db = database.connection();
-    const auto rollbackWith = [&](const QString &what, const QSqlQuery &query) {
-        const QString message = sqlErrorText(query.lastError());
-        db.rollback();
-        return failed(QStringLiteral("%1 in %2: %3").arg(what, database.describedLocation(), message));
-    };
-    if (!db.transaction())
-        return failed(QStringLiteral("The question database %1 could not be changed: %2")
-                          .arg(database.describedLocation(), sqlErrorText(db.lastError())));
-    QSqlQuery write(db);
-    if (!write.exec(statements::resetMarksStatement(exam)))
-        return rollbackWith(QStringLiteral("The marks of exam %1 could not be cleared").arg(exam), write);
-    write.prepare(statements::clearReviewMarksStatement());
-    write.addBindValue(exam);
-    if (!write.exec())
-        return rollbackWith(QStringLiteral("The review marks of exam %1 could not be cleared").arg(exam), write);
-    if (!write.exec(statements::clearAllProgressStatement()))
-        return rollbackWith(QStringLiteral("The progress of the last exam could not be cleared"), write);
-    if (!write.exec(statements::clearDrawStatement()))
-        return rollbackWith(QStringLiteral("The last draw could not be cleared"), write);
-    if (!tooFew) {
-        write.prepare(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"));
-        for (int k = 0; k < questionCount; ++k) {
-            write.addBindValue(k + 1);
-            write.addBindValue(ids[k]);
-            if (!write.exec())
-                return rollbackWith(QStringLiteral("The draw could not be stored"), write);
-        }
-    }
-    if (!db.commit())
-        return failed(QStringLiteral("The question database %1 could not be changed: %2")
-                          .arg(database.describedLocation(), sqlErrorText(db.lastError())));
+    if (Result<void> stored = storeDraw(database, exam, tooFew ? QList<qint64>() : ids); !stored)
+        return Failure{stored.error()};
     if (tooFew)
         return DrawnQuestions{{}, true};
     return DrawnQuestions{ids, false};
+}
+
+Result<DrawnQuestions> drawGivenQuestions(Database &database, int exam, const QList<qint64> &ids)
+{
+    const QString sheet = bank::answerSheetTable(exam);
+    if (sheet.isEmpty())
+        return failed(QStringLiteral("There is no exam number %1.").arg(exam));
+    if (Result<void> opened = database.open(); !opened)
+        return Failure{opened.error()};
+
+    // A question taken out of the bank since it was answered is left out;
+    // each is looked up by its ID, the table is not read whole.
+    QSqlQuery read(database.connection());
+    read.setForwardOnly(true);
+    QList<qint64> drawn;
+    QSet<qint64> taken;
+    for (const qint64 id : ids) {
+        if (taken.contains(id))
+            continue;
+        if (!run(read, QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(sheet), {id}))
+            return failed(QStringLiteral("The questions of exam %1 could not be read from %2: %3")
+                              .arg(exam)
+                              .arg(database.describedLocation(), sqlErrorText(read.lastError())));
+        if (read.next()) {
+            drawn.append(id);
+            taken.insert(id);
+        }
+        read.finish();
+    }
+
+    if (Result<void> stored = storeDraw(database, exam, drawn); !stored)
+        return Failure{stored.error()};
+    if (drawn.isEmpty())
+        return DrawnQuestions{{}, true};
+    return DrawnQuestions{drawn, false};
 }

@@ -26,3 +26,9 @@ struct DrawnQuestions {
 // its time and memory do not grow with the exam's size.
 // The generator is seeded by the caller (from the clock in the program).
 Result<DrawnQuestions> drawRandomQuestions(Database &database, int exam, int questionCount, QRandomGenerator &random);
+
+// Starts an exam on questions chosen beforehand (the questions missed in
+// earlier attempts), clearing what the last exam left as a new draw does: the
+// IDs that are in the exam's answer-sheet table, each once, in the order
+// given. None of them there: tooFew, and tblRandom is left empty.
+Result<DrawnQuestions> drawGivenQuestions(Database &database, int exam, const QList<qint64> &ids);

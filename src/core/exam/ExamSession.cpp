@@ -55,6 +55,23 @@ Result<ExamSession::Start> ExamSession::start(QRandomGenerator &random)
     return Start::Started;
 }
 
+Result<ExamSession::Start> ExamSession::startOn(const QList<qint64> &ids, qint64 secondsPerQuestion)
+{
+    Result<DrawnQuestions> draw = drawGivenQuestions(m_database, m_exam, ids);
+    if (!draw)
+        return Failure{draw.error()};
+    if (draw->tooFew)
+        return Start::TooFewQuestions;
+    m_drawnIds = draw->ids;
+    m_scoredQuestions = int(m_drawnIds.size());
+    m_clock->setTotalSeconds(secondsPerQuestion * m_scoredQuestions);
+    if (Result<void> opened = openQuestions(); !opened)
+        return Failure{opened.error()};
+    if (Result<void> stored = storeProgress(); !stored)
+        return Failure{stored.error()};
+    return Start::Started;
+}
+
 Result<void> ExamSession::openStoredDraw()
 {
     if (Result<void> opened = m_database.open(); !opened)
@@ -267,6 +284,7 @@ Result<void> ExamSession::resume(const UnfinishedExam &unfinished)
         return moved;
     if (unfinished.secondsTotal > 0)
         m_clock->setTotalSeconds(unfinished.secondsTotal);
+    m_scoredQuestions = questionCount(); // an exam on given questions is scored over what it drew
     m_clock->setElapsedSeconds(m_clock->totalSeconds() - unfinished.secondsLeft);
     m_startsPaused = unfinished.paused;
     return {};
@@ -403,7 +421,7 @@ Result<scoring::ExamResult> ExamSession::result() const
     const Result<int> wrong = countWrongAnswers();
     if (!wrong)
         return Failure{wrong.error()};
-    return scoring::judge(*wrong, m_exam);
+    return scoring::judge(*wrong, m_exam, m_scoredQuestions);
 }
 
 Result<void> ExamSession::clearMarks()

@@ -54,6 +54,11 @@ public:
     // Exit) and opens the first. TooFewQuestions: the bank has fewer than an
     // exam needs, and tblRandom is left empty.
     Result<Start> start(QRandomGenerator &random);
+    // Starts an exam on the given questions instead of a random draw (the
+    // questions missed before), with secondsPerQuestion for each question
+    // drawn; it is scored over the questions drawn. TooFewQuestions: none of
+    // them is in the bank any more.
+    Result<Start> startOn(const QList<qint64> &ids, qint64 secondsPerQuestion);
     // Opens the draw already stored in tblRandom, in its order, on its first question.
     Result<void> openStoredDraw();
 
@@ -71,6 +76,8 @@ public:
     const QString &candidateName() const { return m_candidateName; }
     const QDateTime &startedAt() const { return m_startedAt; }
     const QList<qint64> &drawnIds() const { return m_drawnIds; }
+    // The questions a score is a share of: 60, or the questions of an exam on given questions.
+    int scoredQuestions() const { return m_scoredQuestions; }
 
     // The question on screen: its fields and marks. A tick changes the marks,
     // written at the next move; a write that fails is reported through the

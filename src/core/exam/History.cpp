@@ -1,6 +1,7 @@
 #include "core/exam/History.h"
 
 #include "core/db/Database.h"
+#include "core/db/ExamTables.h"
 #include "core/db/SqlError.h"
 
 #include <QMap>
@@ -84,12 +85,18 @@ Result<QList<qint64>> missedQuestions(Database &database, int exam, int limit)
         return Failure{opened.error()};
     QSqlQuery read(database.connection());
     read.setForwardOnly(true);
+    const QString sheet = bank::answerSheetTable(exam);
+    if (sheet.isEmpty())
+        return QList<qint64>();
+    // Only questions still in the exam's answer sheet: one taken out since cannot be asked again.
     read.prepare(QStringLiteral("SELECT attempt_answers.ID FROM attempt_answers"
                                 " INNER JOIN attempts ON attempts.id = attempt_answers.attempt"
+                                " INNER JOIN %1 ON %1.ID = attempt_answers.ID"
                                 " WHERE attempts.exam = ? AND attempt_answers.correct = 0"
                                 " GROUP BY attempt_answers.ID"
                                 " ORDER BY max(attempts.ended) DESC, max(attempts.id) DESC, attempt_answers.ID"
-                                " LIMIT ?"));
+                                " LIMIT ?")
+                     .arg(sheet));
     read.addBindValue(exam);
     read.addBindValue(limit);
     if (!read.exec())

@@ -42,8 +42,9 @@ Result<QList<Attempt>> readAttempts(Database &database);
 // the average score. Takes the attempts newest first, as readAttempts gives them.
 QList<ExamStatistics> statistics(const QList<Attempt> &newestFirst);
 
-// The questions of an exam answered wrongly in its stored attempts, each once,
-// the most recently missed first, at most limit of them.
+// The questions of an exam answered wrongly in its stored attempts that are
+// still in its answer sheet, each once, the most recently missed first, at
+// most limit of them.
 Result<QList<qint64>> missedQuestions(Database &database, int exam, int limit);
 
 // How dates are stored in the added tables: ISO 8601, local time, to the second.

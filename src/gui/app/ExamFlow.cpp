@@ -1,13 +1,16 @@
 #include "gui/app/ExamFlow.h"
 
 #include "core/db/RandomDraw.h"
+#include "core/exam/ExamRules.h"
 #include "core/exam/ExamSession.h"
+#include "core/exam/History.h"
 #include "core/platform/Clock.h"
 #include "gui/exam/ExamWindow.h"
 #include "gui/exam/ExhibitViewer.h"
 #include "gui/exam/ShowAnswerWindow.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
+#include "gui/results/ProgressWindow.h"
 #include "gui/results/ScoreSheet.h"
 #include "gui/results/WrongAnswerWindow.h"
 #include "gui/review/ReviewWindow.h"
@@ -69,7 +72,8 @@ void ExamFlow::startExam()
     auto session =
         std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName, m_platform.clock.now());
     QRandomGenerator random = QRandomGenerator::securelySeeded();
-    const Result<ExamSession::Start> started = session->start(random);
+    const Result<ExamSession::Start> started =
+        m_pending->givenIds ? session->startOn(*m_pending->givenIds, kSecondsPerQuestion) : session->start(random);
     if (started && *started == ExamSession::Start::Started && runExam(std::move(session)))
         return;
     if (!started)
@@ -252,6 +256,59 @@ void ExamFlow::reviewExam(int exam)
 void ExamFlow::endReview(int exam)
 {
     showInstead(m_windows, WindowId::Main, reviewWindowId(exam));
+}
+
+// Made afresh at every showing: the attempts it shows are read now.
+void ExamFlow::showProgress()
+{
+    m_pending.reset(); // as with a review, a start notice still on screen no longer starts an exam
+    const Result<QList<Attempt>> attempts = history::readAttempts(m_database);
+    if (!attempts) {
+        m_platform.prompts.message(m_windows.find(WindowId::Main), attempts.error(), Prompts::Icon::Critical);
+        return;
+    }
+    if (m_windows.showNew(WindowId::Progress, [&] { return new ProgressWindow(*attempts, *this); }))
+        m_windows.hide(WindowId::Main);
+}
+
+void ExamFlow::endProgress()
+{
+    m_windows.show(WindowId::Main);
+    m_windows.discard(WindowId::Progress);
+}
+
+bool ExamFlow::practiseMissedQuestions(int exam)
+{
+    QWidget *progress = m_windows.find(WindowId::Progress);
+    const Result<QList<qint64>> missed = history::missedQuestions(m_database, exam, kExamQuestions);
+    if (!missed) {
+        m_platform.prompts.message(progress, missed.error(), Prompts::Icon::Critical);
+        return false;
+    }
+    if (missed->isEmpty()) {
+        m_platform.prompts.message(progress,
+                                   QStringLiteral("There are no missed questions to practise in Varnex Exam #%1: "
+                                                  "none of its questions was answered wrongly in its stored attempts.")
+                                       .arg(exam),
+                                   Prompts::Icon::Information);
+        return false;
+    }
+    const QString name = m_platform.prompts.input(progress, QStringLiteral("Please Type your Name"),
+                                                  QStringLiteral("Type_Name"), QStringLiteral("Name1"));
+    endProgress();
+    beginExam(exam, name);
+    if (m_pending)
+        m_pending->givenIds = *missed;
+    return true;
+}
+
+ExamFlow::ExamSize ExamFlow::pendingExamSize() const
+{
+    if (m_pending && m_pending->givenIds) {
+        const int questions = int(m_pending->givenIds->size());
+        return {questions, qint64(questions) * kSecondsPerQuestion};
+    }
+    return {kExamQuestions, qint64(kExamMinutes) * 60};
 }
 
 // The windows of the exam are deleted later: the session they were given

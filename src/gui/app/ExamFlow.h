@@ -2,6 +2,7 @@
 
 #include "gui/app/WindowDirectory.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 class Database;
 class ExamSession;
+class QWidget;
 struct Platform;
 
 // The road of a timed exam through its windows, held in one place: the name
@@ -72,10 +74,29 @@ public:
     void reviewExam(int exam);
     void endReview(int exam);
 
+    // Review menu, Progress: the stored attempts in place of the main window;
+    // Return back. A history that cannot be read is told in a message.
+    void showProgress();
+    void endProgress();
+    // Progress, Practise Missed Questions: a timed exam on the questions of
+    // the exam answered wrongly in its stored attempts (the most recently
+    // missed first, at most kExamQuestions, kSecondsPerQuestion each), through
+    // the same start as any exam: the name, the test information, the notice.
+    // False, after a message saying so, when there are none.
+    bool practiseMissedQuestions(int exam);
+
+    // What the start notice announces: the questions and the time of the exam begun.
+    struct ExamSize {
+        int questions;
+        qint64 seconds;
+    };
+    ExamSize pendingExamSize() const;
+
 private:
     struct PendingStart {
         int exam;
         QString candidateName;
+        std::optional<QList<qint64>> givenIds = {}; // an exam on these questions instead of a random draw
     };
 
     void endSession();

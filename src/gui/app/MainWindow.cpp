@@ -46,6 +46,8 @@ void MainWindow::buildMenus()
     addItem(review, "menuFileSubExam1", QStringLiteral("Re&view Exam #1"), [this] { m_flow.reviewExam(1); });
     addItem(review, "menuFileSubExam2", QStringLiteral("Rev&iew Exam #2"), [this] { m_flow.reviewExam(2); });
     addItem(review, "menuFileSubExam3", QStringLiteral("Revi&ew Exam #3"), [this] { m_flow.reviewExam(3); });
+    review->addSeparator();
+    addItem(review, "mnuProgress", QStringLiteral("&Progress..."), [this] { m_flow.showProgress(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuhelp"));

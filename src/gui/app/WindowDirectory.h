@@ -26,6 +26,7 @@ enum class WindowId {
     HelpReadMe,        // Form33
     HelpOrdering,      // Form34
     About,             // frmAbout
+    Progress,          // frmProgress
 };
 
 // How windows reach each other: by name, never by holding pointers to each

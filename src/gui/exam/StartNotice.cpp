@@ -8,26 +8,34 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+QString startNoticeText(int questions, qint64 seconds)
+{
+    const QString count = questions == 1 ? QStringLiteral("1 question") : QStringLiteral("%1 questions").arg(questions);
+    const qint64 minutes = seconds / 60;
+    QString time = minutes == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(minutes);
+    if (seconds % 60 != 0)
+        time += QStringLiteral(" and %1 seconds").arg(seconds % 60);
+    return QStringLiteral("You will have %1 and have to answer in %2 or less. ").arg(count, time);
+}
 
 StartNotice::StartNotice(ExamFlow &flow)
     // A plain window, not a QDialog: a dialog would take Esc as Cancel.
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_flow(flow)
+    , m_notice(new QLabel(startNoticeText(kExamQuestions, qint64(kExamMinutes) * 60), this))
 {
     setObjectName(QStringLiteral("Dialog"));
     setWindowTitle(QStringLiteral("Please Note..."));
     setFont(appstyle::formFont());
     appstyle::setColour(this, QPalette::Window, appstyle::kFormGrey);
 
-    auto *notice = new QLabel(QStringLiteral("You will have %1 questions and have to answer in %2 minutes or less. ")
-                                  .arg(kExamQuestions)
-                                  .arg(kExamMinutes),
-                              this);
-    notice->setObjectName(QStringLiteral("Label1"));
-    notice->setFont(appstyle::formFont(true));
-    notice->setWordWrap(true);
+    m_notice->setObjectName(QStringLiteral("Label1"));
+    m_notice->setFont(appstyle::formFont(true));
+    m_notice->setWordWrap(true);
 
     auto *okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("OKButton"));
@@ -45,10 +53,17 @@ StartNotice::StartNotice(ExamFlow &flow)
     buttons->addWidget(cancelButton);
     buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(notice, 1);
+    layout->addWidget(m_notice, 1);
     layout->addLayout(buttons);
     setFixedSize(420, 130);
     appstyle::centre(this);
+}
+
+void StartNotice::showEvent(QShowEvent *event)
+{
+    const ExamFlow::ExamSize size = m_flow.pendingExamSize();
+    m_notice->setText(startNoticeText(size.questions, size.seconds));
+    QWidget::showEvent(event);
 }
 
 void StartNotice::ok()

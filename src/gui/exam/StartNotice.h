@@ -3,6 +3,11 @@
 #include <QWidget>
 
 class ExamFlow;
+class QLabel;
+
+// The notice's text: "You will have 60 questions and have to answer in 90
+// minutes or less. ", with the questions and time of the exam begun.
+QString startNoticeText(int questions, qint64 seconds);
 
 // Dialog: tells the candidate the size and time of the exam. OK opens the
 // exam window for a timed exam; Cancel goes back to the main window. Neither
@@ -15,6 +20,8 @@ public:
     explicit StartNotice(ExamFlow &flow);
 
 protected:
+    // The notice tells the size of the exam begun: a full exam, or one on the questions missed before.
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -22,4 +29,5 @@ private:
     void cancel();
 
     ExamFlow &m_flow;
+    QLabel *m_notice;
 };

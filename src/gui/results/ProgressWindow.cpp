@@ -1,0 +1,260 @@
+#include "gui/results/ProgressWindow.h"
+
+#include "core/exam/ExamRules.h"
+#include "core/exam/Scoring.h"
+#include "core/exam/TickClock.h"
+#include "gui/app/AppStyle.h"
+#include "gui/app/ExamFlow.h"
+
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMap>
+#include <QPen>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+// Point markers are drawn while they can be told apart.
+constexpr int kMostMarkedPoints = 40;
+
+QTableWidget *makeTable(const QStringList &headers, int rows, QWidget *parent)
+{
+    auto *table = new QTableWidget(rows, int(headers.size()), parent);
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setTabKeyNavigation(false); // Tab goes on to the next control, the arrows move in the table
+    table->verticalHeader()->hide();
+    table->setWordWrap(false);
+    return table;
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidgetItem *number(const QString &text)
+{
+    return cell(text, Qt::AlignRight);
+}
+
+// Each exam's scores over its attempts, oldest first, with the pass mark
+// across them. A picture only: the attempts table holds the same scores.
+QChartView *makeScoreChart(const QList<Attempt> &newestFirst, QWidget *parent)
+{
+    QMap<int, QList<int>> scores; // by exam, oldest first
+    for (auto attempt = newestFirst.crbegin(); attempt != newestFirst.crend(); ++attempt)
+        scores[attempt->exam].append(attempt->score);
+    qsizetype most = 1;
+    for (const QList<int> &exam : std::as_const(scores))
+        most = std::max(most, exam.size());
+
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto *attempts = new QValueAxis(chart);
+    attempts->setTitleText(QStringLiteral("Attempt"));
+    attempts->setLabelFormat(QStringLiteral("%d"));
+    attempts->setRange(1, double(std::max<qsizetype>(most, 2)));
+    attempts->setTickCount(int(std::min<qsizetype>(std::max<qsizetype>(most, 2), 11)));
+    auto *points = new QValueAxis(chart);
+    points->setTitleText(QStringLiteral("Score"));
+    points->setLabelFormat(QStringLiteral("%d"));
+    points->setRange(0, kFullScore);
+    points->setTickCount(6);
+    chart->addAxis(attempts, Qt::AlignBottom);
+    chart->addAxis(points, Qt::AlignLeft);
+
+    for (auto exam = scores.cbegin(); exam != scores.cend(); ++exam) {
+        auto *series = new QLineSeries(chart);
+        series->setName(examTitle(exam.key()));
+        QList<QPointF> line;
+        line.reserve(exam->size());
+        for (qsizetype k = 0; k < exam->size(); ++k)
+            line.append(QPointF(double(k + 1), double(exam->at(k))));
+        series->replace(line);
+        series->setPointsVisible(exam->size() <= kMostMarkedPoints);
+        chart->addSeries(series);
+        series->attachAxis(attempts);
+        series->attachAxis(points);
+    }
+    auto *passLine = new QLineSeries(chart);
+    passLine->setName(QStringLiteral("Pass mark (%1)").arg(kPassScore));
+    passLine->append(1, kPassScore);
+    passLine->append(double(std::max<qsizetype>(most, 2)), kPassScore);
+    passLine->setPen(QPen(appstyle::kDarkRed, 2, Qt::DashLine));
+    chart->addSeries(passLine);
+    passLine->attachAxis(attempts);
+    passLine->attachAxis(points);
+
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(QStringLiteral("chtScores"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setAccessibleName(QStringLiteral("Chart of the scores over the attempts"));
+    view->setAccessibleDescription(
+        QStringLiteral("Each exam's scores over its attempts, with the pass mark of %1. The table of attempts holds "
+                       "the same scores.")
+            .arg(kPassScore));
+    view->setMinimumSize(240, 150);
+    return view;
+}
+
+// A label that gives its table an access key and a name.
+QLabel *tableLabel(const QString &caption, QTableWidget *table, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setFont(appstyle::formFont(true));
+    label->setBuddy(table);
+    table->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    return label;
+}
+
+} // namespace
+
+QString examTitle(int exam)
+{
+    return QStringLiteral("Varnex Exam #%1").arg(exam);
+}
+
+ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst, ExamFlow &flow)
+    : m_flow(flow)
+{
+    setObjectName(QStringLiteral("frmProgress"));
+    setWindowTitle(QStringLiteral("Progress"));
+    setFont(appstyle::formFont());
+    appstyle::setColour(this, QPalette::Window, appstyle::kFormGrey);
+
+    // Made in the order Tab goes through them: scores by exam, Practise
+    // Missed Questions, the attempts, Return.
+    auto *layout = new QVBoxLayout(this);
+    if (newestFirst.isEmpty()) {
+        auto *empty = new QLabel(QStringLiteral("No exam has been finished yet. Each exam that reaches its score "
+                                                "sheet is listed here with its score."),
+                                 this);
+        empty->setObjectName(QStringLiteral("lblNoAttempts"));
+        empty->setFont(appstyle::formFont(true));
+        empty->setWordWrap(true);
+        empty->setAlignment(Qt::AlignCenter);
+        layout->addWidget(empty, 1);
+    } else {
+        m_statistics = makeStatisticsTable(history::statistics(newestFirst));
+        auto *practise = new QPushButton(QStringLiteral("Practise &Missed Questions"), this);
+        practise->setObjectName(QStringLiteral("cmdPractiseMissed"));
+        practise->setAccessibleDescription(
+            QStringLiteral("Starts a timed exam on the questions answered wrongly in the exam picked above"));
+        connect(practise, &QPushButton::clicked, this, &ProgressWindow::practiseMissedQuestions);
+
+        auto *side = new QVBoxLayout;
+        side->addWidget(tableLabel(QStringLiteral("&Scores by exam"), m_statistics, this));
+        side->addWidget(m_statistics, 1);
+        side->addWidget(practise);
+        auto *top = new QHBoxLayout;
+        top->addLayout(side, 2);
+        top->addWidget(makeScoreChart(newestFirst, this), 3);
+        layout->addLayout(top, 1);
+
+        QTableWidget *attempts = makeAttemptsTable(newestFirst);
+        layout->addWidget(tableLabel(QStringLiteral("&Attempts, newest first"), attempts, this));
+        layout->addWidget(attempts, 1);
+    }
+
+    auto *returnButton = new QPushButton(QStringLiteral("&Return"), this);
+    returnButton->setObjectName(QStringLiteral("cmdReturn"));
+    returnButton->setMinimumWidth(120);
+    connect(returnButton, &QPushButton::clicked, this, &ProgressWindow::returnToMain);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(returnButton);
+    layout->addLayout(bottom);
+
+    appstyle::maximize(this);
+    (m_statistics ? static_cast<QWidget *>(m_statistics) : returnButton)->setFocus();
+}
+
+QTableWidget *ProgressWindow::makeStatisticsTable(const QList<ExamStatistics> &statistics)
+{
+    QTableWidget *table = makeTable({QStringLiteral("Exam"), QStringLiteral("Attempts"), QStringLiteral("Best"),
+                                     QStringLiteral("Last"), QStringLiteral("Average")},
+                                    int(statistics.size()), this);
+    table->setObjectName(QStringLiteral("tblStatistics"));
+    for (int row = 0; row < statistics.size(); ++row) {
+        const ExamStatistics &exam = statistics[row];
+        QTableWidgetItem *title = cell(examTitle(exam.exam));
+        title->setData(Qt::UserRole, exam.exam);
+        table->setItem(row, 0, title);
+        table->setItem(row, 1, number(QString::number(exam.attempts)));
+        table->setItem(row, 2, number(QString::number(exam.best)));
+        table->setItem(row, 3, number(QString::number(exam.last)));
+        table->setItem(row, 4, number(QString::number(exam.average, 'f', 1)));
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->selectRow(0);
+    return table;
+}
+
+QTableWidget *ProgressWindow::makeAttemptsTable(const QList<Attempt> &newestFirst)
+{
+    QTableWidget *table = makeTable({QStringLiteral("Date"), QStringLiteral("Exam"), QStringLiteral("Candidate"),
+                                     QStringLiteral("Questions"), QStringLiteral("Score"), QStringLiteral("Verdict"),
+                                     QStringLiteral("Time used")},
+                                    int(newestFirst.size()), this);
+    table->setObjectName(QStringLiteral("tblAttempts"));
+    table->setUpdatesEnabled(false);
+    for (int row = 0; row < newestFirst.size(); ++row) {
+        const Attempt &attempt = newestFirst[row];
+        table->setItem(row, 0, cell(attempt.ended.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        table->setItem(row, 1, cell(examTitle(attempt.exam)));
+        table->setItem(row, 2, cell(attempt.candidate));
+        table->setItem(row, 3, number(QString::number(attempt.questions)));
+        table->setItem(row, 4, number(scoring::pointsText(attempt.score)));
+        table->setItem(row, 5, cell(attempt.passed ? QStringLiteral("Passed") : QStringLiteral("Not passed")));
+        table->setItem(row, 6, number(TickClock::format(attempt.secondsUsed)));
+    }
+    table->setUpdatesEnabled(true);
+    // The widths of the first rows: measuring every row of a long history costs more than it shows.
+    table->horizontalHeader()->setResizeContentsPrecision(50);
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // the candidate's name takes what is left
+    table->setCurrentCell(0, 0);
+    return table;
+}
+
+int ProgressWindow::selectedExam() const
+{
+    if (!m_statistics || m_statistics->currentRow() < 0)
+        return 0;
+    return m_statistics->item(m_statistics->currentRow(), 0)->data(Qt::UserRole).toInt();
+}
+
+void ProgressWindow::practiseMissedQuestions()
+{
+    if (const int exam = selectedExam(); exam != 0)
+        m_flow.practiseMissedQuestions(exam);
+}
+
+void ProgressWindow::returnToMain()
+{
+    m_flow.endProgress();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    returnToMain();
+}

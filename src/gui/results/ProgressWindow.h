@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/exam/History.h"
+
+#include <QList>
+#include <QWidget>
+
+class ExamFlow;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// frmProgress: the candidate's history, from the attempts it is given (newest
+// first). The scores of each exam (best, last, average) with Practise Missed
+// Questions for the exam picked among them, a chart of each exam's scores over
+// its attempts against the pass mark, and the table of every attempt, which
+// is the chart's text for a screen reader. Return goes back to the main window.
+class ProgressWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProgressWindow(const QList<Attempt> &newestFirst, ExamFlow &flow);
+
+    // The exam picked in the scores by exam; 0 when there is none.
+    int selectedExam() const;
+
+    void practiseMissedQuestions();
+    void returnToMain();
+
+protected:
+    // Closing by the frame is Return.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QTableWidget *makeStatisticsTable(const QList<ExamStatistics> &statistics);
+    QTableWidget *makeAttemptsTable(const QList<Attempt> &newestFirst);
+
+    ExamFlow &m_flow;
+    QTableWidget *m_statistics = nullptr;
+};
+
+// "Varnex Exam #2".
+QString examTitle(int exam);
