@@ -9,7 +9,10 @@
 // A Next after a tick writes the mark and waits for the disk to confirm it
 // (synchronous=FULL), so its figure is mostly this machine's flush time.
 #include "BenchSupport.h"
+#include "core/exam/ExamSession.h"
 #include "gui/app/Application.h"
+#include "gui/exam/QuestionOverview.h"
+#include "gui/platform/Prompts.h"
 #include "support/FakePlatform.h"
 
 #include <QAbstractButton>
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 
@@ -80,6 +84,9 @@ public:
         untimed([&] { button(m_app, WindowId::TestInformation, "Command1")->click(); });
     }
 
+    // End Exam asks while questions are open; the bench answers Yes.
+    void answerYesOnce() { m_fakes.prompts.queueAnswer(Prompts::Answer::Yes); }
+
     static WindowId wrongAnswers(int exam)
     {
         return exam == 1 ? WindowId::WrongAnswers1 : exam == 2 ? WindowId::WrongAnswers2 : WindowId::WrongAnswers3;
@@ -101,6 +108,10 @@ int benchBank(const QString &bankFolder, int runs)
     Series end{QStringLiteral("End Exam (to the score sheet)"), 10, {}};
     Series wrong{QStringLiteral("View Answers (wrong-answer window)"), 20, {}};
     Series exit{QStringLiteral("score sheet's Exit"), 10, {}};
+    Series jump{QStringLiteral("a jump from the Go to overview"), 2, {}};
+    Series tickedJump{QStringLiteral("a jump after a tick (write + flush)"), 0, {}};
+    Series overviewUpdate{QStringLiteral("a tick, with its overview cell repainted"), 1, {}};
+    Series progress{QStringLiteral("storing the progress (one move's share)"), 0.5, {}};
     for (int i = 0; i < runs; ++i) {
         const int exam = i % 3 + 1;
         run.toStartNotice(exam);
@@ -113,6 +124,28 @@ int benchBank(const QString &bankFolder, int runs)
             run.time(
                 plainNext, [&] { button(run.app(), WindowId::Exam, "CmdNextQ")->click(); }, WindowId::Exam);
         }
+        auto *overview = run.window(WindowId::Exam)->findChild<QuestionOverview *>(QStringLiteral("lstQuestions"));
+        for (int q = 0; q < 10; ++q) {
+            const QModelIndex cell = overview->model()->index((q * 7 + 30) % 60, 0);
+            run.time(
+                jump,
+                [&] {
+                    QTest::mouseClick(overview->viewport(), Qt::LeftButton, {}, overview->visualRect(cell).center());
+                },
+                WindowId::Exam);
+            run.time(
+                overviewUpdate, [&] { button(run.app(), WindowId::Exam, "Check2")->click(); }, WindowId::Exam);
+            const QModelIndex other = overview->model()->index((q * 7 + 45) % 60, 0);
+            run.time(
+                tickedJump,
+                [&] {
+                    QTest::mouseClick(overview->viewport(), Qt::LeftButton, {}, overview->visualRect(other).center());
+                },
+                WindowId::Exam);
+            run.time(
+                progress, [&] { (void)run.app().flow().session()->storeProgress(); }, std::nullopt);
+        }
+        run.answerYesOnce();
         run.time(
             end, [&] { button(run.app(), WindowId::Exam, "cmdEndExam")->click(); }, WindowId::ScoreSheet);
         run.time(
@@ -129,6 +162,10 @@ int benchBank(const QString &bankFolder, int runs)
     end.print();
     wrong.print();
     exit.print();
+    jump.print();
+    tickedJump.print();
+    overviewUpdate.print();
+    progress.print();
     std::printf("  peak resident memory of the program: %.1f MiB\n", bench::peakResidentMiB());
     return 0;
 }

@@ -128,8 +128,9 @@ private slots:
         QVERIFY(isVisible(WindowId::Main));
         QCOMPARE(m_fixture->fakes.prompts.texts().last(),
                  QStringLiteral("The unfinished Varnex Exam #1 of Ada was discarded; its answers are cleared."));
-        QCOMPARE(m_fixture->bank.value("SELECT count(*) FROM exam1 WHERE correctanswer1 <> 0 OR correctanswer2 <> 0"
-                              " OR correctanswer3 <> 0 OR correctanswer4 <> 0")
+        QCOMPARE(m_fixture->bank
+                     .value("SELECT count(*) FROM exam1 WHERE correctanswer1 <> 0 OR correctanswer2 <> 0"
+                            " OR correctanswer3 <> 0 OR correctanswer4 <> 0")
                      .toInt(),
                  0);
         QCOMPARE(m_fixture->bank.value("SELECT count(*) FROM marked_questions").toInt(), 0);
@@ -196,7 +197,8 @@ private slots:
         QCOMPARE(attempt.questions, 60);
         QCOMPARE(attempt.secondsUsed, 20);
         QCOMPARE(m_fixture->bank.value("SELECT count(*) FROM attempt_answers").toInt(), 60);
-        QCOMPARE(m_fixture->bank.value("SELECT count(*) FROM attempt_answers WHERE correct = 0").toInt(), attempt.wrong);
+        QCOMPARE(m_fixture->bank.value("SELECT count(*) FROM attempt_answers WHERE correct = 0").toInt(),
+                 attempt.wrong);
         QVERIFY(attempt.wrong >= 58); // two answered, with the first choice
     }
 };

@@ -178,6 +178,17 @@ Result<void> Database::exec(const QString &sql, const QVariantList &values)
     return {};
 }
 
+Result<void> Database::execUnflushed(const QString &sql, const QVariantList &values)
+{
+    if (Result<void> opened = open(); !opened)
+        return opened;
+    QSqlQuery pragma(connection());
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    const Result<void> written = exec(sql, values);
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    return written;
+}
+
 Result<void> Database::execInTransaction(const QList<Statement> &statementList)
 {
     if (Result<void> opened = open(); !opened)

@@ -53,6 +53,11 @@ public:
 
     // Runs one statement with bound values.
     Result<void> exec(const QString &sql, const QVariantList &values = {});
+    // The same, for a row written again and again (the progress of an exam):
+    // the write does not wait for the disk. It survives the program's end at
+    // any moment, and the next ordinary write takes it to the disk with it;
+    // only a power cut before that can lose it.
+    Result<void> execUnflushed(const QString &sql, const QVariantList &values = {});
     // A statement with its bound values.
     struct Statement {
         Statement(QString text, QVariantList boundValues = {})

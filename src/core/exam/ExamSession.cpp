@@ -213,9 +213,10 @@ Result<void> ExamSession::storeProgress()
 {
     if (m_finished)
         return {};
-    return m_database.exec(statements::storeProgressStatement(),
-                           {m_exam, m_candidateName, history::storedDateTime(m_startedAt), m_clock->secondsLeft(),
-                            std::max(position(), 0), m_paused, questionCount(), m_clock->totalSeconds()});
+    return m_database.execUnflushed(statements::storeProgressStatement(),
+                                    {m_exam, m_candidateName, history::storedDateTime(m_startedAt),
+                                     m_clock->secondsLeft(), std::max(position(), 0), m_paused, questionCount(),
+                                     m_clock->totalSeconds()});
 }
 
 Result<std::optional<UnfinishedExam>> ExamSession::findUnfinished(Database &database)
