@@ -161,6 +161,7 @@ private slots:
         m_program->click(WindowId::Exam, "cmdEndExam");
         QCOMPARE(m_program->fakes.prompts.texts(), QStringList{asked});
         QCOMPARE(m_program->fakes.prompts.shown().first().kind, FakePrompts::Shown::YesNo);
+        QCOMPARE(m_program->fakes.prompts.shown().first().byDefault, Prompts::Answer::No);
         QVERIFY(m_program->isVisible(WindowId::Exam));
         QVERIFY(!m_program->window(WindowId::ScoreSheet));
         QCOMPARE(questionNumber(), 30);

@@ -5,9 +5,9 @@ void FakePrompts::message(QWidget *, const QString &text, Icon icon, const QStri
     m_shown.append({Shown::Message, text, title, icon});
 }
 
-Prompts::Answer FakePrompts::askYesNo(QWidget *, const QString &text, Icon icon, const QString &title)
+Prompts::Answer FakePrompts::askYesNo(QWidget *, const QString &text, Icon icon, const QString &title, Answer byDefault)
 {
-    m_shown.append({Shown::YesNo, text, title, icon});
+    m_shown.append({Shown::YesNo, text, title, icon, byDefault});
     if (m_answers.isEmpty()) {
         m_unexpected.append(text);
         return Answer::No;

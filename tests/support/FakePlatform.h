@@ -27,13 +27,14 @@ public:
         QString text;
         QString title;
         Icon icon;
+        Answer byDefault = Answer::Ok; // of a question: what Enter answers
     };
 
     void queueAnswer(Answer answer) { m_answers.append(answer); }
     void queueInput(const QString &text) { m_inputs.append(text); }
 
     void message(QWidget *parent, const QString &text, Icon icon, const QString &title) override;
-    Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title) override;
+    Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title, Answer byDefault) override;
     QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) override;
 
     const QList<Shown> &shown() const { return m_shown; }

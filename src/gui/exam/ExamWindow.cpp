@@ -310,8 +310,11 @@ void ExamWindow::endExam()
 {
     if (m_session.isFinished())
         return;
+    // No is the default: an Enter pressed on the way does not end the exam.
     if (const QString open = openQuestionsText();
-        !open.isEmpty() && m_platform.prompts.askYesNo(this, open, Prompts::Icon::Question) != Prompts::Answer::Yes)
+        !open.isEmpty()
+        && m_platform.prompts.askYesNo(this, open, Prompts::Icon::Question, {}, Prompts::Answer::No)
+               != Prompts::Answer::Yes)
         return;
     finishExam();
 }

@@ -16,8 +16,9 @@ public:
 
     // A message with an OK button. An empty title means the application title.
     virtual void message(QWidget *parent, const QString &text, Icon icon = Icon::None, const QString &title = {}) = 0;
-    // A question with Yes and No buttons.
-    virtual Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title = {}) = 0;
+    // A question with Yes and No buttons; Enter gives the default answer.
+    virtual Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title = {},
+                            Answer byDefault = Answer::Yes) = 0;
     // An input box; Cancel returns an empty text.
     virtual QString input(QWidget *parent, const QString &prompt, const QString &title = {},
                           const QString &defaultText = {}) = 0;

@@ -37,11 +37,12 @@ void QtPrompts::message(QWidget *parent, const QString &text, Icon icon, const Q
     box.exec();
 }
 
-Prompts::Answer QtPrompts::askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title)
+Prompts::Answer QtPrompts::askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title,
+                                    Answer byDefault)
 {
     QMessageBox box(toQt(icon), titleOrApplication(title), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(byDefault == Answer::No ? QMessageBox::No : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
