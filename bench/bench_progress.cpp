@@ -5,6 +5,7 @@
 // connection) and again after Return; and Practise Missed Questions up to the
 // name prompt (the read of the missed questions). Prints medians and the slowest.
 //   build/dev/bench/bench_progress [ATTEMPTS]
+#include "BenchSupport.h"
 #include "core/db/BankSchema.h"
 #include "core/db/Database.h"
 #include "gui/app/Application.h"
@@ -24,31 +25,12 @@
 
 namespace {
 
-struct Series {
-    const char *name;
-    double goalMs; // 0: no goal
-    QList<double> ms;
+using bench::Series;
 
-    void print() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted.at(sorted.size() / 2);
-        std::printf("%-44s %4lld runs   median %7.3f ms   max %8.3f ms", name, qlonglong(sorted.size()), median,
-                    sorted.last());
-        if (goalMs > 0)
-            std::printf("   goal %5.1f ms   %s", goalMs, median < goalMs ? "met" : "MISSED");
-        std::printf("\n");
-    }
-};
-
+// The step and the events it leaves: laid out and painted, on screen.
 double timed(const std::function<void()> &step)
 {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    QCoreApplication::processEvents(); // laid out and painted: on screen
-    return double(timer.nsecsElapsed()) / 1e6;
+    return bench::timedUntilPainted(step, [] { return nullptr; });
 }
 
 // 400 questions in each exam, and attempts attempts, a day apart, of exams 1,

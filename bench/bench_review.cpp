@@ -23,31 +23,12 @@
 
 namespace {
 
-struct Series {
-    const char *name;
-    double goalMs; // 0: no goal
-    QList<double> ms;
+using bench::Series;
 
-    void print() const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted.at(sorted.size() / 2);
-        std::printf("%-40s %6lld runs   median %7.3f ms   max %8.3f ms", name, qlonglong(sorted.size()), median,
-                    sorted.last());
-        if (goalMs > 0)
-            std::printf("   goal %5.1f ms   %s", goalMs, median < goalMs ? "met" : "MISSED");
-        std::printf("\n");
-    }
-};
-
+// The step and the events it leaves: laid out and painted, on screen.
 double timed(const std::function<void()> &step)
 {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    QCoreApplication::processEvents(); // laid out and painted: on screen
-    return double(timer.nsecsElapsed()) / 1e6;
+    return bench::timedUntilPainted(step, [] { return nullptr; });
 }
 
 // The key of every exam and a matching answer sheet, in one transaction:
