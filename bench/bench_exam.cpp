@@ -133,8 +133,11 @@ int benchBank(const QString &bankFolder, int runs)
                     QTest::mouseClick(overview->viewport(), Qt::LeftButton, {}, overview->visualRect(cell).center());
                 },
                 WindowId::Exam);
+            // A tick that changes what is on screen: a box, or the other option.
+            const bool single = button(run.app(), WindowId::Exam, "Option1")->isVisible();
+            const char *choice = !single ? "Check2" : q % 2 == 0 ? "Option2" : "Option1";
             run.time(
-                overviewUpdate, [&] { button(run.app(), WindowId::Exam, "Check2")->click(); }, WindowId::Exam);
+                overviewUpdate, [&] { button(run.app(), WindowId::Exam, choice)->click(); }, WindowId::Exam);
             const QModelIndex other = overview->model()->index((q * 7 + 45) % 60, 0);
             run.time(
                 tickedJump,
