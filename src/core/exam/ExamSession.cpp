@@ -372,15 +372,10 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
 {
     if (m_recorded)
         return *m_recorded;
-    QSqlQuery wrong(m_database.connection());
-    if (!wrong.exec(statements::wrongAnswersQuery(m_exam)))
-        return Failure{QStringLiteral("The marks of exam %1 could not be read from %2: %3")
-                           .arg(m_exam)
-                           .arg(m_database.describedLocation(), sqlErrorText(wrong.lastError()))};
-    QSet<qint64> wrongIds;
-    while (wrong.next())
-        wrongIds.insert(wrong.value(0).toLongLong());
-    wrong.finish();
+    const Result<QSet<qint64>> wrong = wrongAnswerIds();
+    if (!wrong)
+        return Failure{wrong.error()};
+    const QSet<qint64> &wrongIds = *wrong;
 
     RecordedResult recorded{scoring::judge(int(wrongIds.size()), m_exam, m_scoredQuestions), {}};
     QList<Database::Statement> store{
@@ -409,12 +404,26 @@ Result<void> ExamSession::finish()
     return m_questions->close();
 }
 
+Result<QSet<qint64>> ExamSession::wrongAnswerIds() const
+{
+    QSqlQuery wrong(m_database.connection());
+    wrong.setForwardOnly(true);
+    if (!wrong.exec(statements::wrongAnswersQuery(m_exam)))
+        return Failure{QStringLiteral("The marks of exam %1 could not be read from %2: %3")
+                           .arg(m_exam)
+                           .arg(m_database.describedLocation(), sqlErrorText(wrong.lastError()))};
+    QSet<qint64> ids;
+    while (wrong.next())
+        ids.insert(wrong.value(0).toLongLong());
+    return ids;
+}
+
 Result<int> ExamSession::countWrongAnswers() const
 {
-    DataSource wrong(m_database, DataSource::Mode::ReadOnly);
-    if (Result<void> opened = wrong.setRecordSource(statements::wrongAnswersQuery(m_exam)); !opened)
-        return Failure{opened.error()};
-    return wrong.rowCount();
+    const Result<QSet<qint64>> wrong = wrongAnswerIds();
+    if (!wrong)
+        return Failure{wrong.error()};
+    return int(wrong->size());
 }
 
 Result<scoring::ExamResult> ExamSession::result() const

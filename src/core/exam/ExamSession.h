@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -128,6 +129,8 @@ public:
 
     // The drawn questions answered wrongly: any mark differs from the key.
     Result<int> countWrongAnswers() const;
+    // Their IDs.
+    Result<QSet<qint64>> wrongAnswerIds() const;
     // The score and the verdict of the marks stored now.
     Result<scoring::ExamResult> result() const;
     // The score sheet's result: judged once, kept in the history with the

@@ -5,6 +5,7 @@
 #include "core/exam/ExamSession.h"
 #include "core/exam/History.h"
 #include "core/platform/Clock.h"
+#include "gui/app/DateTexts.h"
 #include "gui/exam/ExamWindow.h"
 #include "gui/exam/ExhibitViewer.h"
 #include "gui/exam/ShowAnswerWindow.h"
@@ -14,8 +15,6 @@
 #include "gui/results/ScoreSheet.h"
 #include "gui/results/WrongAnswerWindow.h"
 #include "gui/review/ReviewWindow.h"
-
-#include "gui/app/DateTexts.h"
 
 #include <QRandomGenerator>
 #include <QWidget>
@@ -138,8 +137,6 @@ void ExamFlow::returnFromExhibit(WindowId returnTo)
     m_windows.discard(WindowId::ExhibitViewer);
 }
 
-// At a time-out the answer or an exhibit may be on screen: nothing of the
-// finished exam lingers.
 namespace {
 
 // "52:10": minutes and seconds.
@@ -192,6 +189,8 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
     return false;
 }
 
+// At a time-out the answer or an exhibit may be on screen: nothing of the
+// finished exam lingers.
 void ExamFlow::showScoreSheet()
 {
     if (!m_session)
@@ -293,13 +292,18 @@ bool ExamFlow::practiseMissedQuestions(int exam)
                                    Prompts::Icon::Information);
         return false;
     }
-    const QString name = m_platform.prompts.input(progress, QStringLiteral("Please Type your Name"),
-                                                  QStringLiteral("Type_Name"), QStringLiteral("Name1"));
+    const QString name = askCandidateName(progress);
     endProgress();
     beginExam(exam, name);
     if (m_pending)
         m_pending->givenIds = *missed;
     return true;
+}
+
+QString ExamFlow::askCandidateName(QWidget *parent)
+{
+    return m_platform.prompts.input(parent, QStringLiteral("Please Type your Name"), QStringLiteral("Type_Name"),
+                                    QStringLiteral("Name1"));
 }
 
 ExamFlow::ExamSize ExamFlow::pendingExamSize() const

@@ -29,6 +29,8 @@ public:
     // The exam under way, from the start notice's OK to the score sheet's Exit.
     ExamSession *session() const { return m_session.get(); }
 
+    // The input box that asks for the candidate's name before an exam.
+    QString askCandidateName(QWidget *parent);
     // Exam menu: the candidate named, the test information comes next.
     void beginExam(int exam, const QString &candidateName);
     // Test information, Next: the start notice in its place.

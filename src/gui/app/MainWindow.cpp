@@ -62,9 +62,7 @@ void MainWindow::startExam(int exam)
 {
     if (m_flow.offerUnfinishedExam(exam))
         return;
-    const QString name = m_platform.prompts.input(this, QStringLiteral("Please Type your Name"),
-                                                  QStringLiteral("Type_Name"), QStringLiteral("Name1"));
-    m_flow.beginExam(exam, name);
+    m_flow.beginExam(exam, m_flow.askCandidateName(this));
 }
 
 void MainWindow::showHelp(WindowId page)
