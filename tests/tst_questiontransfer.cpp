@@ -229,6 +229,32 @@ private slots:
         QTest::newRow("Moodle XML") << "moodle";
         QTest::newRow("GIFT") << "gift";
     }
+    // An export reads only pictures inside the bank's folder: a name that
+    // leads out of it, or a special file, stops it with a message and no file.
+    void anExportRefusesAPictureOutsideTheBanksFolder_data()
+    {
+        QTest::addColumn<QString>("diagram");
+        QTest::newRow("absolute") << QStringLiteral("/etc/passwd");
+        QTest::newRow("leaving the folder") << QStringLiteral("../outside.png");
+    }
+
+    void anExportRefusesAPictureOutsideTheBanksFolder()
+    {
+        QFETCH(QString, diagram);
+        writeFile(path(QStringLiteral("outside.png")), QByteArrayLiteral("secret"));
+        {
+            Database db(m_bank);
+            QVERIFY(
+                db.exec(QStringLiteral("UPDATE exam11 SET diagram1 = ? WHERE rowid = (SELECT min(rowid) FROM exam11)"),
+                        {diagram}));
+        }
+        const QString file = path(QStringLiteral("exam1.gift"));
+        const Run out = exportTo(m_bank, 1, QStringLiteral("gift"), file);
+        QCOMPARE(out.code, 1);
+        QVERIFY2(out.err.contains(QStringLiteral("refused")) && out.err.contains(diagram), qPrintable(out.err));
+        QVERIFY(!QFile::exists(file));
+    }
+
     void everyExamGoesOutAndComesBackTheSame()
     {
         QFETCH(QString, format);

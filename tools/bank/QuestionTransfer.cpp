@@ -9,6 +9,7 @@
 #include "core/db/Database.h"
 #include "core/db/ExamTables.h"
 #include "core/db/SqlError.h"
+#include "core/exam/QuestionRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,53 +238,51 @@ Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
     // Read-only: an export never changes the bank.
     if (!QFileInfo(bankPath).isFile())
         return Failure{QStringLiteral("The question bank %1 was not found.").arg(QDir::toNativeSeparators(bankPath))};
-    const QString connection = QStringLiteral("export-%1").arg(quintptr(&bankPath));
-    struct Closer {
-        QString name;
-        ~Closer() { QSqlDatabase::removeDatabase(name); }
-    } closer{connection};
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    db.setDatabaseName(QFileInfo(bankPath).absoluteFilePath());
-    if (!db.open())
-        return Failure{QStringLiteral("The question bank %1 cannot be opened: %2")
-                           .arg(QDir::toNativeSeparators(bankPath), sqlErrorText(db.lastError()))};
-    QSqlQuery rows(db);
-    rows.setForwardOnly(true);
-    if (!rows.exec(
-            QStringLiteral("SELECT question, answer1, answer2, answer3, answer4, correctanswer1, correctanswer2, "
-                           "correctanswer3, correctanswer4, explanation, diagram1 FROM %1 ORDER BY rowid")
-                .arg(bank::answerKeyTable(exam))))
-        return Failure{QStringLiteral("Exam %1 cannot be read: %2").arg(exam).arg(sqlErrorText(rows.lastError()))};
     const QDir folder = QFileInfo(bankPath).absoluteDir();
     QList<formats::Question> questions;
-    while (rows.next()) {
-        formats::Question question;
-        question.text = rows.value(0).toString();
-        // Empty choices at the end are slots the question does not use.
-        int used = kChoices;
-        while (used > 0 && rows.value(used).toString().isEmpty() && rows.value(4 + used).toLongLong() == 0)
-            --used;
-        for (int k = 1; k <= used; ++k) {
-            question.choices.append(rows.value(k).toString());
-            question.right.append(rows.value(4 + k).toLongLong() != 0);
-        }
-        question.explanation = rows.value(9).toString();
-        if (const QString diagram = rows.value(10).toString(); !diagram.isEmpty()) {
-            QFile picture(folder.filePath(diagram));
-            if (!picture.open(QIODevice::ReadOnly))
-                return Failure{QStringLiteral("The picture %1 of exam %2 cannot be read: %3")
-                                   .arg(diagram)
-                                   .arg(exam)
-                                   .arg(picture.errorString())};
-            question.picture = picture.readAll();
-            question.pictureName = QFileInfo(diagram).fileName();
-        }
-        questions.append(question);
-    }
-    rows.finish();
-    db.close();
-    db = QSqlDatabase();
+    const Result<void> read =
+        Database(QFileInfo(bankPath).absoluteFilePath()).readOnly([&](QSqlDatabase &db) -> Result<void> {
+            QSqlQuery rows(db);
+            rows.setForwardOnly(true);
+            if (!rows.exec(QStringLiteral("SELECT question, answer1, answer2, answer3, answer4, correctanswer1, "
+                                          "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1 "
+                                          "FROM %1 ORDER BY rowid")
+                               .arg(bank::answerKeyTable(exam))))
+                return Failure{
+                    QStringLiteral("Exam %1 cannot be read: %2").arg(exam).arg(sqlErrorText(rows.lastError()))};
+            while (rows.next()) {
+                formats::Question question;
+                question.text = rows.value(0).toString();
+                // Empty choices at the end are slots the question does not use.
+                int used = kChoices;
+                while (used > 0 && rows.value(used).toString().isEmpty() && rows.value(4 + used).toLongLong() == 0)
+                    --used;
+                for (int k = 1; k <= used; ++k) {
+                    question.choices.append(rows.value(k).toString());
+                    question.right.append(rows.value(4 + k).toLongLong() != 0);
+                }
+                question.explanation = rows.value(9).toString();
+                if (const QString diagram = rows.value(10).toString(); !diagram.isEmpty()) {
+                    // Only a picture inside the bank's folder, and only a regular file, is read.
+                    const Result<QString> path = questions::exhibitPathIn(folder.path(), diagram);
+                    if (!path)
+                        return Failure{
+                            QStringLiteral("The picture of exam %1 is refused: %2").arg(exam).arg(path.error())};
+                    QFile picture(*path);
+                    if (!picture.open(QIODevice::ReadOnly))
+                        return Failure{QStringLiteral("The picture %1 of exam %2 cannot be read: %3")
+                                           .arg(diagram)
+                                           .arg(exam)
+                                           .arg(picture.errorString())};
+                    question.picture = picture.readAll();
+                    question.pictureName = QFileInfo(*path).fileName();
+                }
+                questions.append(question);
+            }
+            return {};
+        });
+    if (!read)
+        return Failure{read.error()};
     return questions;
 }
 

@@ -219,6 +219,13 @@ Result<void> ExamSession::storeProgress()
                                      m_clock->totalSeconds()});
 }
 
+Result<void> ExamSession::storeForLater()
+{
+    if (Result<void> written = m_questions->submit(); !written)
+        return written;
+    return storeProgress();
+}
+
 Result<std::optional<UnfinishedExam>> ExamSession::findUnfinished(Database &database)
 {
     std::optional<UnfinishedExam> found;

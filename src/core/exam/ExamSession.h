@@ -121,6 +121,9 @@ public:
     // program ended without finishing it: at the start, at every move, at a
     // pause, every 15 seconds of the clock, and when the program is told to end.
     Result<void> storeProgress();
+    // Writes the marks on screen, then stores the progress: all an end that
+    // the system asks for keeps of an exam, to be taken up at the next start.
+    Result<void> storeForLater();
 
     // Writes the last marks, stops the clock and lets go of the questions.
     // The exam stays open when the marks cannot be written.

@@ -41,11 +41,9 @@ void Application::start()
 
 void Application::endInOrder()
 {
-    if (ExamSession *session = m_flow.session(); session && !session->isFinished()) {
-        (void)session->questions().submit(); // a mark that cannot be written is reported by its window
-        (void)session->storeProgress();      // so the exam is offered back at the next start
-    }
-    m_platform.programEnd.endNow(); // the windows, the session and then the bank close as the program ends
+    if (ExamSession *session = m_flow.session(); session && !session->isFinished())
+        (void)session->storeForLater(); // a mark that cannot be written is reported by its window
+    m_platform.programEnd.endNow();     // the windows, the session and then the bank close as the program ends
 }
 
 void Application::registerWindows()

@@ -150,16 +150,9 @@ void BoundWidgets::bindDescription(QWidget *widget, const QString &fieldName)
         show(m_bindings.last());
 }
 
-void BoundWidgets::hold(bool held)
-{
-    m_held = held;
-    if (!held)
-        showCurrentRow();
-}
-
 void BoundWidgets::showCurrentRow()
 {
-    if (m_held || !m_source.hasCurrentRow())
+    if (!m_source.hasCurrentRow())
         return;
     const QScopedValueRollback guard(m_showing, true);
     for (const Binding &binding : std::as_const(m_bindings))
@@ -170,8 +163,6 @@ void BoundWidgets::showCurrentRow()
 // the question keep where they were scrolled to.
 void BoundWidgets::showField(const QString &name)
 {
-    if (m_held)
-        return;
     const QScopedValueRollback guard(m_showing, true);
     for (const Binding &binding : std::as_const(m_bindings)) {
         if (binding.field.compare(name, Qt::CaseInsensitive) == 0)
@@ -186,7 +177,7 @@ void BoundWidgets::show(const Binding &binding)
     const QVariant value = m_source.field(binding.field);
     const QString text = value.isNull() ? QString() : value.toString();
     if (binding.description)
-        binding.widget->setAccessibleDescription(text);
+        binding.widget->setAccessibleDescription(labelText(text)); // read out, never megabytes
     else if (auto *button = qobject_cast<QAbstractButton *>(binding.widget))
         button->setChecked(isTicked(value));
     else if (auto *line = qobject_cast<QLineEdit *>(binding.widget))

@@ -28,11 +28,6 @@ public:
     void bind(QWidget *widget, const QString &fieldName);
     void bindDescription(QWidget *widget, const QString &fieldName);
 
-    // While held, the widgets show nothing new; let go, they show the row
-    // then current. For a window that moves through its rows before the
-    // first one it shows: a megabyte of text is laid out once, not per move.
-    void hold(bool held);
-
 private:
     struct Binding {
         QPointer<QWidget> widget;
@@ -58,5 +53,4 @@ private:
     QList<Filling> m_filled;
     QTimer *m_filling;
     bool m_showing = false;
-    bool m_held = false;
 };

@@ -62,16 +62,16 @@ void ShowAnswerWindow::buildControls()
     top->addStretch();
     top->addWidget(clock);
 
-    QTextEdit *question = questionTextBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
-    question->setFont(appstyle::courierFont());
-    m_shown->bind(question, QStringLiteral("question"));
+    m_question = questionTextBox(this, QStringLiteral("text2(0)"), QStringLiteral("Question"));
+    m_question->setFont(appstyle::courierFont());
+    m_shown->bind(m_question, QStringLiteral("question"));
     auto *exhibit = new QPushButton(QStringLiteral("E x h i b i t"), this);
     exhibit->setObjectName(QStringLiteral("Picture1"));
     exhibit->setAccessibleName(QStringLiteral("Exhibit")); // read as a word, not letter by letter
     exhibit->setAutoDefault(false);
     connect(exhibit, &QPushButton::clicked, this, &ShowAnswerWindow::showExhibit);
     auto *questionRow = new QHBoxLayout;
-    questionRow->addWidget(question, 1);
+    questionRow->addWidget(m_question, 1);
     questionRow->addWidget(exhibit, 0, Qt::AlignTop);
 
     // The key marks: whatever is clicked, a box shows the stored mark again,
@@ -131,7 +131,7 @@ bool ShowAnswerWindow::load()
     // while the window waits hidden behind the exhibit viewer.
     if (m_answer->setRecordSource(statements::questionKeyQuery(m_exam), {m_questionId}))
         m_answer->rowCount();
-    findChild<QWidget *>(QStringLiteral("text2(0)"))->setFocus(); // the question is read first
+    focusQuestion(m_question); // the question is read first
     return true;
 }
 

@@ -15,6 +15,8 @@ struct Platform;
 // its explanation, its exhibit and a clock of the time spent here. It only shows the key: its source is read-only and the key-mark
 // boxes always show the stored marks. Return goes back to the exam window and
 // ends this window, so every opening is a fresh one.
+class QTextEdit;
+
 class ShowAnswerWindow final : public QWidget, public LoadableWindow
 {
     Q_OBJECT
@@ -42,4 +44,5 @@ private:
     DataSource *m_answer;
     BoundWidgets *m_shown;
     TickClock *m_clock = nullptr;
+    QTextEdit *m_question = nullptr;
 };

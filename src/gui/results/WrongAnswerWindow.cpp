@@ -204,12 +204,9 @@ bool WrongAnswerWindow::load()
     setWindowTitle(QString::fromLatin1(m_design.caption));
     focusQuestion(m_question);
 
-    m_shown->hold(true); // the first row is shown once, after the moves
+    // Counting reads every row without moving: the first row is shown once.
     const bool any =
-        m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam)) && m_answers->moveLast();
-    if (any)
-        (void)m_answers->moveFirst(); // the first of the rows just read
-    m_shown->hold(false);
+        m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam)) && m_answers->rowCount() > 0;
     if (!any) {
         m_exhibit->hide(); // no question, so no exhibit
         return true;
