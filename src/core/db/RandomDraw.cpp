@@ -239,15 +239,21 @@ Result<DrawnQuestions> drawGivenQuestions(Database &database, int exam, const QL
     // each is looked up by its ID, the table is not read whole.
     QSqlQuery read(database.connection());
     read.setForwardOnly(true);
+    const auto unreadable = [&] {
+        return failed(QStringLiteral("The questions of exam %1 could not be read from %2: %3")
+                          .arg(exam)
+                          .arg(database.describedLocation(), sqlErrorText(read.lastError())));
+    };
+    if (!read.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(sheet)))
+        return unreadable();
     QList<qint64> drawn;
     QSet<qint64> taken;
     for (const qint64 id : ids) {
         if (taken.contains(id))
             continue;
-        if (!run(read, QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(sheet), {id}))
-            return failed(QStringLiteral("The questions of exam %1 could not be read from %2: %3")
-                              .arg(exam)
-                              .arg(database.describedLocation(), sqlErrorText(read.lastError())));
+        read.addBindValue(id);
+        if (!read.exec())
+            return unreadable();
         if (read.next()) {
             drawn.append(id);
             taken.insert(id);

@@ -202,16 +202,11 @@ bool WrongAnswerWindow::load()
 {
     Q_ASSERT(m_session.exam() == m_design.exam);
     setWindowTitle(QString::fromLatin1(m_design.caption));
-    focusQuestion(m_question);
 
     // Counting reads every row without moving: the first row is shown once.
-    const bool any =
-        m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam)) && m_answers->rowCount() > 0;
-    if (!any) {
-        m_exhibit->hide(); // no question, so no exhibit
-        return true;
-    }
-    showExhibitButton();
+    if (m_answers->setRecordSource(statements::wrongAnswerReviewQuery(m_design.exam)))
+        (void)m_answers->rowCount();
+    showQuestion(); // with no wrong answers: no question, so no exhibit
     return true;
 }
 
@@ -219,19 +214,15 @@ bool WrongAnswerWindow::load()
 // goes to the question, so it is read from its start.
 void WrongAnswerWindow::previous()
 {
-    if (m_answers->stepBack()) {
-        showExhibitButton();
-        focusQuestion(m_question);
-    }
+    if (m_answers->stepBack())
+        showQuestion();
 }
 
 // Stays on the last question; without questions, does nothing.
 void WrongAnswerWindow::next()
 {
-    if (m_answers->stepForward()) {
-        showExhibitButton();
-        focusQuestion(m_question);
-    }
+    if (m_answers->stepForward())
+        showQuestion();
 }
 
 void WrongAnswerWindow::printQuestion()
@@ -248,9 +239,12 @@ void WrongAnswerWindow::scoreReport()
     m_flow.backToScoreSheet();
 }
 
-void WrongAnswerWindow::showExhibitButton()
+// What a new question changes besides its bound fields: the Exhibit button,
+// and the focus, on the question, so it is read from its start.
+void WrongAnswerWindow::showQuestion()
 {
     m_exhibit->setVisible(questions::exhibitOf(*m_answers).has_value());
+    focusQuestion(m_question);
 }
 
 void WrongAnswerWindow::showExhibit()

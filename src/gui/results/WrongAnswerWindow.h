@@ -64,7 +64,7 @@ private:
     QAbstractButton *markBox(const QString &name, const QString &accessibleName, const QString &field,
                              const QString &answerField);
     void showExhibit();
-    void showExhibitButton();
+    void showQuestion();
     void reportError(const QString &message);
 
     const WrongAnswerDesign &m_design;
