@@ -7,11 +7,14 @@
 #include "support/BankFixture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTextEdit>
 
@@ -58,6 +61,45 @@ private slots:
         bank.exec(QStringLiteral("UPDATE exam11 SET explanation = 'changed elsewhere' WHERE ID = 1"));
         const Result<void> written = db.exec(QStringLiteral("UPDATE exam1 SET correctanswer1 = 1 WHERE ID = 2"));
         QVERIFY2(written, qPrintable(written.error()));
+    }
+
+    // Between moves the source holds nothing open: another program may write
+    // the bank (and empty its log) mid-exam, and the marks of every later move
+    // are still stored.
+    void aWriteByAnotherProgramBetweenMovesLeavesTheMarksWritable()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 60);
+        QList<int> ids;
+        for (int id = 1; id <= 60; ++id)
+            ids.append(id);
+        draw(bank, ids);
+        Database db;
+        DataSource source(db, DataSource::Mode::Updatable);
+        source.setWriteBack(marksOf(1));
+        QVERIFY(source.setRecordSource(statements::drawnQuestionsQuery(1)));
+        QVERIFY(source.setField(QStringLiteral("correctanswer1"), 1));
+        QVERIFY(source.stepForward());
+
+        bank.exec(QStringLiteral("UPDATE exam11 SET explanation = 'changed elsewhere' WHERE ID = 5"));
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(QDir::current().absoluteFilePath(QStringLiteral("varnex09.mdb")));
+        QVERIFY(other.open());
+        {
+            QSqlQuery checkpoint(other);
+            QVERIFY(checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+            QVERIFY(checkpoint.next());
+            QCOMPARE(checkpoint.value(0).toInt(), 0); // not busy: no reader holds the log
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+        QVERIFY(source.setField(QStringLiteral("correctanswer2"), 1));
+        const Result<void> moved = source.stepForward();
+        QVERIFY2(moved, qPrintable(moved.error()));
+        QCOMPARE(bank.marks(1, 1), QStringLiteral("1000"));
+        QCOMPARE(bank.marks(1, 2), QStringLiteral("0100"));
     }
 
     void movesStepThroughTheRowsAndStopAtBofAndEof()

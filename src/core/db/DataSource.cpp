@@ -5,6 +5,7 @@
 #include "core/db/SqlError.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -66,8 +67,6 @@ Result<void> DataSource::close()
 {
     if (Result<void> written = submit(); !written)
         return written;
-    m_query.finish();
-    m_query = QSqlQuery();
     m_rows.clear();
     m_first = 0;
     m_read = 0;
@@ -78,8 +77,7 @@ Result<void> DataSource::close()
 
 Result<void> DataSource::open()
 {
-    m_query.finish();
-    m_query = QSqlQuery();
+    m_sql.clear();
     m_rows.clear();
     m_first = 0;
     m_read = 0;
@@ -101,117 +99,108 @@ Result<void> DataSource::open()
             return fail(QStringLiteral("There is no table named \"%1\".").arg(sql));
         sql = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(bank::quoted(sql));
     }
+    m_sql = sql;
 
-    m_query = QSqlQuery(m_database.connection());
-    m_query.setForwardOnly(true);
-    bool ran = m_query.prepare(sql);
-    for (const QVariant &value : std::as_const(m_values))
-        m_query.addBindValue(value);
-    if (!ran || !m_query.exec())
-        return fail(QStringLiteral("The question database %1 could not be read: %2")
-                        .arg(m_database.describedLocation(), sqlError(m_query)));
-
-    const QSqlRecord record = m_query.record();
-    for (int column = 0; column < record.count(); ++column) {
-        const QString key = record.fieldName(column).toLower();
-        if (!m_columns.contains(key))
-            m_columns.insert(key, column);
-    }
+    if (!readChunk(0))
+        return fail(m_readError);
     m_active = true;
-    if (reach(0))
+    if (!m_rows.isEmpty())
         arriveAt(0);
-    if (!m_readError.isEmpty())
-        return Failure{m_readError};
     return {};
 }
 
-// Reads the statement's next row, into the window when keep is set (letting go
-// of the window's first row when it is full); false at the end or on an error.
-bool DataSource::readRow(bool keep)
+bool DataSource::runRead(QSqlQuery &query, const QString &sql, const QVariantList &extra)
 {
-    if (m_exhausted)
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
         return false;
-    if (!m_query.next()) {
-        m_exhausted = true;
-        if (m_query.lastError().isValid()) {
-            m_readError = QStringLiteral("The question database %1 could not be read: %2")
-                              .arg(m_database.describedLocation(), sqlError(m_query));
-            emit errorOccurred(m_readError);
+    for (const QVariant &value : std::as_const(m_values))
+        query.addBindValue(value);
+    for (const QVariant &value : extra)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+bool DataSource::readChunk(int from)
+{
+    QSqlQuery query(m_database.connection());
+    bool read = runRead(query, m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), {kWindow, from});
+    QList<QVariantList> rows;
+    if (read) {
+        const QSqlRecord record = query.record();
+        const int columns = record.count();
+        if (m_columns.isEmpty()) {
+            for (int column = 0; column < columns; ++column) {
+                const QString key = record.fieldName(column).toLower();
+                if (!m_columns.contains(key))
+                    m_columns.insert(key, column);
+            }
         }
-        m_query.finish(); // let go of the statement once every row is read
+        while (query.next()) {
+            QVariantList values;
+            values.reserve(columns);
+            for (int column = 0; column < columns; ++column)
+                values.append(query.value(column));
+            rows.append(std::move(values));
+        }
+        read = !query.lastError().isValid();
+    }
+    if (!read) {
+        m_readError = QStringLiteral("The question database %1 could not be read: %2")
+                          .arg(m_database.describedLocation(), sqlError(query));
         return false;
     }
-    ++m_read;
-    if (!keep)
+    query.finish(); // nothing of the bank stays held until the next chunk
+    if (rows.isEmpty() && from > 0) {
+        // Past the end: how far the rows go is counted, so the cursor can stop at EOF.
+        const int total = countRows();
+        if (total < 0)
+            return false;
+        m_read = total;
+        m_exhausted = true;
         return true;
-    if (windowEnd() != m_read - 1) { // rows were passed over: a new window
-        m_rows.clear();
-        m_first = m_read - 1;
     }
-    QVariantList values;
-    const int columns = m_query.record().count();
-    values.reserve(columns);
-    for (int column = 0; column < columns; ++column)
-        values.append(m_query.value(column));
-    m_rows.append(std::move(values));
-    if (m_rows.size() > kWindow) {
-        m_rows.removeFirst();
-        ++m_first;
+    m_rows = std::move(rows);
+    m_first = from;
+    m_read = std::max(m_read, windowEnd());
+    if (m_rows.size() < kWindow) {
+        m_read = windowEnd();
+        m_exhausted = true;
     }
     return true;
 }
 
-// Runs the statement again from its first row, with the window emptied.
-bool DataSource::rerun()
+int DataSource::countRows()
 {
-    m_query.finish();
-    m_rows.clear();
-    m_first = 0;
-    m_read = 0;
-    m_exhausted = false;
-    if (!m_query.exec()) {
-        m_exhausted = true;
+    if (m_exhausted)
+        return m_read;
+    QSqlQuery query(m_database.connection());
+    if (!runRead(query, QStringLiteral("SELECT count(*) FROM (%1)").arg(m_sql), {}) || !query.next()) {
         m_readError = QStringLiteral("The question database %1 could not be read: %2")
-                          .arg(m_database.describedLocation(), sqlError(m_query));
-        emit errorOccurred(m_readError);
-        return false;
+                          .arg(m_database.describedLocation(), sqlError(query));
+        return -1;
     }
-    return true;
+    m_read = query.value(0).toInt();
+    m_exhausted = true;
+    return m_read;
 }
 
 bool DataSource::reach(int row)
 {
     if (row < 0)
         return false;
-    if (row >= m_first && row < windowEnd()) {
-        if (row + 1 >= m_read)
-            readRow(true); // the row after it, or the end (see below)
+    if (row >= m_first && row < windowEnd())
         return true;
-    }
     if (m_exhausted && row >= m_read)
         return false;
-    // One row beyond the one asked for, so a source whose cursor reaches its
-    // last row has let go of its statement: an open statement holds the
-    // connection's view of the bank, and a write after another program
-    // changed the bank would then fail as if the bank were locked.
-    int last = row + 1;
-    if (row < m_read) {
-        if (!rerun())
-            return false;
-        last = row + kWindow / 4;
-    }
-    const int from = std::max(m_read, row - kWindow / 2);
-    while (m_read < from && readRow(false)) {
-    }
-    while (m_read <= last && readRow(true)) {
+    // Walking back, the chunk holds mostly the rows before the one asked for;
+    // walking on or jumping ahead, mostly those after it.
+    const int before = row < m_first ? kWindow - kWindow / 4 : kWindow / 4;
+    if (!readChunk(std::max(0, row - before))) {
+        emit errorOccurred(m_readError);
+        return false;
     }
     return row >= m_first && row < windowEnd();
-}
-
-void DataSource::readToEnd()
-{
-    while (readRow(true)) {
-    }
 }
 
 bool DataSource::anyRow()
@@ -233,11 +222,10 @@ int DataSource::rowCount()
 {
     if (!m_active)
         return 0;
-    readToEnd();
-    const int rows = m_read;
-    if (m_position >= 0 && m_position < rows)
-        reach(m_position); // the current row stays in the window
-    return rows;
+    const int rows = countRows();
+    if (rows < 0)
+        emit errorOccurred(m_readError);
+    return std::max(0, rows);
 }
 
 Result<void> DataSource::beginMove()
@@ -261,10 +249,12 @@ Result<void> DataSource::moveLast()
 {
     if (Result<void> begun = beginMove(); !begun)
         return begun;
-    readToEnd();
-    if (m_read == 0 || !reach(m_read - 1))
+    const int rows = countRows();
+    if (rows < 0)
+        return fail(m_readError);
+    if (rows == 0 || !reach(rows - 1))
         return kNoCurrentRecord;
-    arriveAt(m_read - 1);
+    arriveAt(rows - 1);
     return {};
 }
 

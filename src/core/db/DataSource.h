@@ -5,11 +5,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
 class Database;
+class QSqlQuery;
 
 // A record source on the bank with a current row and the moves of a database
 // cursor. Windows show its rows through BoundWidgets.
@@ -23,10 +23,11 @@ class Database;
 // table when it moves, is refreshed or is closed; a failed write is reported
 // through errorOccurred() and the cursor stays on the row.
 //
-// The source's statement stays open on the bank connection until its last row
-// is read. The program has one connection, so its own writes always go
-// through; a row changed meanwhile by another program can make a write fail
-// with the engine's "database is locked", which is reported like any failure.
+// The rows are read in chunks, and the statement is let go of as soon as its
+// chunk is read: an open statement holds the connection's view of the bank,
+// and once another program has written the bank, a write from a connection
+// still holding an older view can never succeed. So between moves the source
+// holds nothing open, and another program may write or checkpoint the bank.
 class DataSource : public QObject
 {
     Q_OBJECT
@@ -100,12 +101,14 @@ signals:
 
 private:
     Result<void> open();
-    // Makes the row part of the window, reading on or from the start; false
+    // Makes the row part of the window, reading the chunk around it; false
     // when there is no such row.
     bool reach(int row);
-    bool rerun();
-    bool readRow(bool keep);
-    void readToEnd();
+    // Reads the rows of the source from row from on into the window.
+    bool readChunk(int from);
+    // Counts the source's rows with one statement, once; -1 on a failure.
+    int countRows();
+    bool runRead(QSqlQuery &query, const QString &sql, const QVariantList &extra);
     int windowEnd() const { return m_first + int(m_rows.size()); }
     bool anyRow();
     Result<void> beginMove();
@@ -118,14 +121,14 @@ private:
     WriteBack m_writeBack;
     QString m_source;
     QVariantList m_values;
-    QSqlQuery m_query;
+    QString m_sql;            // the SELECT the rows come from
     bool m_active = false;
-    bool m_exhausted = false;
+    bool m_exhausted = false; // m_read is the number of rows of the source
     QHash<QString, int> m_columns;      // lower-case name -> column
     QList<QVariantList> m_rows;         // the window: rows m_first.. of the source
     int m_first = 0;                    // the row of the source that m_rows starts with
-    int m_read = 0;                     // rows the statement has given since it ran
-    int m_position = -1;                // -1: BOF; m_read once every row is read: EOF
+    int m_read = 0;                     // rows known to exist: the end of the furthest chunk read
+    int m_position = -1;                // -1: BOF; m_read once every row is known: EOF
     QHash<QString, QVariant> m_pending; // changed fields of the current row
     QString m_readError;                // a failure met while reading rows
 };
