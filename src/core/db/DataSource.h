@@ -121,9 +121,9 @@ private:
     WriteBack m_writeBack;
     QString m_source;
     QVariantList m_values;
-    QString m_sql;            // the SELECT the rows come from
+    QString m_sql; // the SELECT the rows come from
     bool m_active = false;
-    bool m_exhausted = false; // m_read is the number of rows of the source
+    bool m_exhausted = false;           // m_read is the number of rows of the source
     QHash<QString, int> m_columns;      // lower-case name -> column
     QList<QVariantList> m_rows;         // the window: rows m_first.. of the source
     int m_first = 0;                    // the row of the source that m_rows starts with
