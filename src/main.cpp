@@ -28,7 +28,11 @@ bankfolder::Choice findBankFolder(const QCommandLineParser &parser)
     bankfolder::Places places;
     places.commandLineFolder = parser.positionalArguments().value(0);
     places.currentFolder = QDir::currentPath();
+#ifdef Q_OS_UNIX
+    places.dataFolder = bankfolder::userDataFolder(bankfolder::currentHome(), QCoreApplication::applicationName());
+#else
     places.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#endif
     // Installed beside bin/ under share/, or the sample bank of a build tree.
     places.sampleFolders = {QDir(programFolder).filePath(QStringLiteral("../share/corvantis/bank")),
                             QDir(programFolder).filePath(QStringLiteral("../bank"))};

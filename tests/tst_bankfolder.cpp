@@ -116,6 +116,46 @@ private slots:
         QVERIFY(choice.problem.isEmpty());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("data/varnex09.mdb"))));
     }
+
+    void theDataFolderFollowsTheXdgRules_data()
+    {
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("HOME") << ""
+                              << "/home/ann"
+                              << "/home/ann/.local/share/Corvantis";
+        QTest::newRow("XDG_DATA_HOME") << "/data/ann"
+                                       << "/home/ann"
+                                       << "/data/ann/Corvantis";
+        QTest::newRow("relative XDG_DATA_HOME ignored") << "data"
+                                                        << "/home/ann"
+                                                        << "/home/ann/.local/share/Corvantis";
+        QTest::newRow("HOME unset: the account's home") << ""
+                                                        << ""
+                                                        << "/srv/ann/.local/share/Corvantis";
+        QTest::newRow("relative HOME: the account's home") << ""
+                                                           << "ann"
+                                                           << "/srv/ann/.local/share/Corvantis";
+    }
+    void theDataFolderFollowsTheXdgRules()
+    {
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, expected);
+        const bankfolder::Home where{xdgDataHome, home, QStringLiteral("/srv/ann")};
+        QCOMPARE(bankfolder::userDataFolder(where, QStringLiteral("Corvantis")), expected);
+    }
+
+    void withNoHomeAtAllNothingIsWrittenAtTheRoot()
+    {
+        QCOMPARE(bankfolder::userDataFolder({}, QStringLiteral("Corvantis")), QString());
+        bankfolder::Places where = places();
+        where.dataFolder.clear();
+        const bankfolder::Choice choice = bankfolder::choose(where);
+        QCOMPARE(choice.folder, path(QStringLiteral("current")));
+        QVERIFY2(choice.problem.contains(QStringLiteral("HOME")), qPrintable(choice.problem));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBankFolder)

@@ -5,6 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace bankfolder {
 namespace {
@@ -62,6 +68,10 @@ Choice choose(const Places &places)
         return {QFileInfo(places.commandLineFolder).absoluteFilePath(), {}};
     if (holdsBank(places.currentFolder))
         return {QFileInfo(places.currentFolder).absoluteFilePath(), {}};
+    if (places.dataFolder.isEmpty())
+        return {QFileInfo(places.currentFolder).absoluteFilePath(),
+                QStringLiteral("No home folder is known for your own question bank (HOME is not set); "
+                               "start the program in the folder of a bank, or name that folder.")};
 
     Choice choice{QFileInfo(places.dataFolder).absoluteFilePath(), {}};
     if (holdsBank(choice.folder))
@@ -74,6 +84,28 @@ Choice choose(const Places &places)
         break;
     }
     return choice;
+}
+
+Home currentHome()
+{
+    Home home;
+    home.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    home.home = qEnvironmentVariable("HOME");
+#ifdef Q_OS_UNIX
+    if (const passwd *account = getpwuid(getuid()); account && account->pw_dir)
+        home.accountHome = QFile::decodeName(account->pw_dir);
+#endif
+    return home;
+}
+
+QString userDataFolder(const Home &home, const QString &applicationName)
+{
+    if (QDir::isAbsolutePath(home.xdgDataHome))
+        return QDir::cleanPath(QDir(home.xdgDataHome).filePath(applicationName));
+    const QString base = QDir::isAbsolutePath(home.home) ? home.home : home.accountHome;
+    if (!QDir::isAbsolutePath(base))
+        return {};
+    return QDir::cleanPath(QDir(base).filePath(QStringLiteral(".local/share/") + applicationName));
 }
 
 } // namespace bankfolder

@@ -26,6 +26,21 @@ struct Places {
 
 Choice choose(const Places &places);
 
+// What the user's data folder is made from: the environment's XDG_DATA_HOME
+// and HOME, and the home folder the system's account records give.
+struct Home {
+    QString xdgDataHome;
+    QString home;
+    QString accountHome;
+};
+// The current process's Home.
+Home currentHome();
+// The program's data folder: XDG_DATA_HOME/applicationName when that is an
+// absolute path (a relative one is ignored, as the XDG rules say), else
+// HOME/.local/share/applicationName; with HOME unset or relative, the
+// account's home folder stands for it. Empty when no home is known.
+QString userDataFolder(const Home &home, const QString &applicationName);
+
 // Copies the sample bank and its pictures from sampleFolder into dataFolder,
 // which is made when missing. The bank file is written under a temporary name
 // and renamed last, so a failed copy never leaves a half bank behind.
