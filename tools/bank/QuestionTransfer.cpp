@@ -1,6 +1,7 @@
 #include "QuestionTransfer.h"
 
 #include "BankTool.h"
+#include "BankWriter.h"
 #include "formats/Aiken.h"
 #include "formats/Gift.h"
 #include "formats/Markdown.h"
@@ -21,8 +22,6 @@
 
 namespace banktool {
 namespace {
-
-constexpr int kChoices = 4; // a bank question holds four choices
 
 const char *formatName(Format format)
 {
@@ -63,7 +62,7 @@ QString refusal(const formats::Question &question)
 {
     if (question.choices.size() < 2)
         return QStringLiteral("%1 choice(s): a question needs at least two").arg(question.choices.size());
-    if (question.choices.size() > kChoices)
+    if (question.choices.size() > kBankChoices)
         return QStringLiteral("%1 choices: the bank holds four").arg(question.choices.size());
     if (!question.right.contains(true))
         return QStringLiteral("no right answer");
@@ -175,37 +174,22 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
             QFile::remove(folder.filePath(name));
     };
     QList<Database::Statement> rows;
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (ID, question, answer1, answer2, answer3, answer4, correctanswer1, "
-                       "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, "
-                       "question_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const formats::Question &question = kept[i];
         const qint64 id = firstId + i;
-        QVariant diagram{QMetaType(QMetaType::QString)}; // Null: no exhibit
+        QString diagram;
         if (!question.picture.isEmpty()) {
-            const QString name = freePictureName(folder, exam, id, question.pictureName, written);
-            QSaveFile picture(folder.filePath(name));
+            diagram = freePictureName(folder, exam, id, question.pictureName, written);
+            QSaveFile picture(folder.filePath(diagram));
             if (!picture.open(QIODevice::WriteOnly) || picture.write(question.picture) != question.picture.size()
                 || !picture.commit()) {
                 removeWritten();
-                return fail(QStringLiteral("The picture %1 cannot be written: %2").arg(name, picture.errorString()));
+                return fail(QStringLiteral("The picture %1 cannot be written: %2").arg(diagram, picture.errorString()));
             }
-            written.append(name);
-            diagram = name;
+            written.append(diagram);
         }
-        QVariantList values{id, question.text};
-        for (int k = 0; k < kChoices; ++k)
-            values.append(k < question.choices.size() ? question.choices[k] : QStringLiteral(""));
-        QVariantList keyValues = values;
-        for (int k = 0; k < kChoices; ++k) {
-            values.append(0);
-            keyValues.append(k < question.right.size() && question.right[k] ? 1 : 0);
-        }
-        for (QVariantList *row : {&values, &keyValues})
-            *row << question.explanation << diagram << singleOrMultiple(question.right);
-        rows.append({insert.arg(sheet), values});
-        rows.append({insert.arg(key), keyValues});
+        rows.append(questionStatements(exam, {id, question.text, question.choices, question.right, question.explanation,
+                                              diagram, singleOrMultiple(question.right)}));
     }
     if (const Result<void> stored = db.execInTransaction(rows); !stored) {
         removeWritten();
@@ -254,7 +238,7 @@ Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
                 formats::Question question;
                 question.text = rows.value(0).toString();
                 // Empty choices at the end are slots the question does not use.
-                int used = kChoices;
+                int used = kBankChoices;
                 while (used > 0 && rows.value(used).toString().isEmpty() && rows.value(4 + used).toLongLong() == 0)
                     --used;
                 for (int k = 1; k <= used; ++k) {
