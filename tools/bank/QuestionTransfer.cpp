@@ -6,6 +6,7 @@
 #include "formats/Gift.h"
 #include "formats/Markdown.h"
 #include "formats/MoodleXml.h"
+#include "formats/Picture.h"
 
 #include "core/db/Database.h"
 #include "core/db/ExamTables.h"
@@ -72,11 +73,10 @@ QString refusal(const formats::Question &question)
 }
 
 // A picture name beside the bank that no file has yet: import-e<exam>-q<id>.<ext>.
-QString freePictureName(const QDir &folder, int exam, qint64 id, const QString &sourceName, const QStringList &taken)
+QString freePictureName(const QDir &folder, int exam, qint64 id, const formats::Question &question,
+                        const QStringList &taken)
 {
-    QString extension = QFileInfo(sourceName).suffix().toLower();
-    if (!QRegularExpression(QStringLiteral("^[a-z0-9]{1,5}$")).match(extension).hasMatch())
-        extension = QStringLiteral("png");
+    const QString extension = formats::pictureExtension(question.pictureName, question.picture);
     QString name = QStringLiteral("import-e%1-q%2.%3").arg(exam).arg(id).arg(extension);
     for (int n = 2; folder.exists(name) || taken.contains(name); ++n)
         name = QStringLiteral("import-e%1-q%2-%3.%4").arg(exam).arg(id).arg(n).arg(extension);
@@ -179,7 +179,7 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
         const qint64 id = firstId + i;
         QString diagram;
         if (!question.picture.isEmpty()) {
-            diagram = freePictureName(folder, exam, id, question.pictureName, written);
+            diagram = freePictureName(folder, exam, id, question, written);
             QSaveFile picture(folder.filePath(diagram));
             if (!picture.open(QIODevice::WriteOnly) || picture.write(question.picture) != question.picture.size()
                 || !picture.commit()) {
