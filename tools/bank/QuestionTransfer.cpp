@@ -2,10 +2,7 @@
 
 #include "BankTool.h"
 #include "BankWriter.h"
-#include "formats/Aiken.h"
-#include "formats/Gift.h"
-#include "formats/Markdown.h"
-#include "formats/MoodleXml.h"
+#include "formats/FormatList.h"
 #include "formats/Picture.h"
 
 #include "core/db/Database.h"
@@ -16,47 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace banktool {
 namespace {
-
-const char *formatName(Format format)
-{
-    switch (format) {
-    case Format::MoodleXml:
-        return "Moodle XML";
-    case Format::Gift:
-        return "GIFT";
-    case Format::Aiken:
-        return "Aiken";
-    case Format::Markdown:
-        return "Markdown";
-    case Format::Unknown:
-        break;
-    }
-    return "unknown";
-}
-
-Result<formats::Parsed> parse(Format format, const QByteArray &content, const QString &folder)
-{
-    switch (format) {
-    case Format::MoodleXml:
-        return formats::parseMoodleXml(content);
-    case Format::Gift:
-        return formats::parseGift(content, folder);
-    case Format::Aiken:
-        return formats::parseAiken(content);
-    case Format::Markdown:
-        return formats::parseMarkdown(content, folder);
-    case Format::Unknown:
-        break;
-    }
-    return Failure{QStringLiteral("the format is not one of Moodle XML, GIFT, Aiken or Markdown")};
-}
 
 // Why the bank cannot hold a question; empty when it can.
 QString refusal(const formats::Question &question)
@@ -90,37 +52,6 @@ QString singleOrMultiple(const QList<bool> &right)
 
 } // namespace
 
-Format detectFormat(const QByteArray &content, const QString &fileName)
-{
-    const QByteArray head = content.left(4096).trimmed();
-    const QString text = QString::fromUtf8(content);
-    if (head.startsWith("<?xml") || head.startsWith("<quiz"))
-        return Format::MoodleXml;
-    if (QRegularExpression(QStringLiteral("^\\s*[-*+] \\[[ xX]\\] "), QRegularExpression::MultilineOption)
-            .match(text)
-            .hasMatch())
-        return Format::Markdown;
-    if (QRegularExpression(QStringLiteral("^\\s*ANSWER\\s*:\\s*[A-Za-z]\\s*$"), QRegularExpression::MultilineOption)
-            .match(text)
-            .hasMatch())
-        return Format::Aiken;
-    if (QRegularExpression(QStringLiteral("\\{[^}]*[=~]"), QRegularExpression::DotMatchesEverythingOption)
-            .match(text)
-            .hasMatch()
-        || QRegularExpression(QStringLiteral("\\{\\s*(T|F|TRUE|FALSE)\\s*[#}]")).match(text).hasMatch())
-        return Format::Gift;
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == QLatin1String("xml"))
-        return Format::MoodleXml;
-    if (extension == QLatin1String("gift"))
-        return Format::Gift;
-    if (extension == QLatin1String("md") || extension == QLatin1String("markdown"))
-        return Format::Markdown;
-    if (extension == QLatin1String("aiken"))
-        return Format::Aiken;
-    return Format::Unknown;
-}
-
 int addCommand(const QString &file, const QString &bankPath, int exam, QTextStream &out, QTextStream &err)
 {
     const QString shownFile = QDir::toNativeSeparators(file);
@@ -135,11 +66,15 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
     if (!source.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("%1 cannot be read: %2").arg(shownFile, source.errorString()));
     const QByteArray content = source.readAll();
-    const Format format = detectFormat(content, file);
-    Result<formats::Parsed> parsed = parse(format, content, QFileInfo(file).absolutePath());
+    const formats::Format *format = formats::formatOf(content, file);
+    if (!format)
+        return fail(
+            QStringLiteral("%1: the format is not one of %2")
+                .arg(shownFile, formats::oneOf(formats::namesOf(formats::formatList(), &formats::Format::name))));
+    Result<formats::Parsed> parsed = format->read(content, QFileInfo(file).absolutePath());
     if (!parsed)
         return fail(QStringLiteral("%1: %2").arg(shownFile, parsed.error()));
-    out << QStringLiteral("%1: %2").arg(shownFile, QString::fromLatin1(formatName(format))) << '\n';
+    out << QStringLiteral("%1: %2").arg(shownFile, format->name()) << '\n';
 
     QList<formats::Skipped> skipped = parsed->skipped;
     QList<formats::Question> kept;
@@ -278,20 +213,18 @@ int exportCommand(const QString &bankPath, int exam, const QString &format, cons
         err << what << Qt::endl;
         return 1;
     };
-    if (format != QLatin1String("moodle") && format != QLatin1String("gift"))
-        return fail(QStringLiteral("The format %1 is not known: use moodle or gift.").arg(format));
+    const formats::Format *writer = formats::writerNamed(format);
+    if (!writer)
+        return fail(
+            QStringLiteral("The format %1 is not known: use %2.")
+                .arg(format, formats::oneOf(formats::namesOf(formats::writers(), &formats::Format::shortName))));
     const Result<QList<formats::Question>> questions = readExam(bankPath, exam);
     if (!questions)
         return fail(questions.error());
-    QByteArray bytes;
-    if (format == QLatin1String("moodle")) {
-        bytes = formats::writeMoodleXml(*questions);
-    } else {
-        Result<QByteArray> gift = formats::writeGift(*questions, QFileInfo(outPath).absolutePath());
-        if (!gift)
-            return fail(gift.error());
-        bytes = *gift;
-    }
+    const Result<QByteArray> written = writer->write(*questions, QFileInfo(outPath).absolutePath());
+    if (!written)
+        return fail(written.error());
+    const QByteArray &bytes = *written;
     QSaveFile file(outPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return fail(

@@ -526,4 +526,40 @@ Result<QByteArray> writeGift(const QList<Question> &questions, const QString &fo
     return out.toUtf8();
 }
 
+namespace {
+
+class GiftFormat final : public Format
+{
+public:
+    QString name() const override { return QStringLiteral("GIFT"); }
+    QString shortName() const override { return QStringLiteral("gift"); }
+    QStringList extensions() const override { return {QStringLiteral("gift")}; }
+    // An answer block: "{=", "{~" or "{T}".
+    Sign sign(const QByteArray &content) const override
+    {
+        static const QRegularExpression choices(QStringLiteral("\\{[^}]*[=~]"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression trueFalse(QStringLiteral("\\{\\s*(T|F|TRUE|FALSE)\\s*[#}]"));
+        const QString text = QString::fromUtf8(content);
+        return choices.match(text).hasMatch() || trueFalse.match(text).hasMatch() ? Sign::Weak : Sign::None;
+    }
+    Result<Parsed> read(const QByteArray &content, const QString &folder) const override
+    {
+        return parseGift(content, folder);
+    }
+    bool canWrite() const override { return true; }
+    Result<QByteArray> write(const QList<Question> &questions, const QString &folder) const override
+    {
+        return writeGift(questions, folder);
+    }
+};
+
+} // namespace
+
+const Format &giftFormat()
+{
+    static const GiftFormat format;
+    return format;
+}
+
 } // namespace formats

@@ -381,4 +381,33 @@ Result<Parsed> parseMarkdown(const QByteArray &content, const QString &folder)
     return parsed;
 }
 
+namespace {
+
+class MarkdownFormat final : public Format
+{
+public:
+    QString name() const override { return QStringLiteral("Markdown"); }
+    QString shortName() const override { return QStringLiteral("markdown"); }
+    QStringList extensions() const override { return {QStringLiteral("md"), QStringLiteral("markdown")}; }
+    // A checklist item: "- [x] ".
+    Sign sign(const QByteArray &content) const override
+    {
+        static const QRegularExpression item(QStringLiteral("^\\s*[-*+] \\[[ xX]\\] "),
+                                             QRegularExpression::MultilineOption);
+        return item.match(QString::fromUtf8(content)).hasMatch() ? Sign::Strong : Sign::None;
+    }
+    Result<Parsed> read(const QByteArray &content, const QString &folder) const override
+    {
+        return parseMarkdown(content, folder);
+    }
+};
+
+} // namespace
+
+const Format &markdownFormat()
+{
+    static const MarkdownFormat format;
+    return format;
+}
+
 } // namespace formats

@@ -383,4 +383,35 @@ QByteArray writeMoodleXml(const QList<Question> &questions)
     return content;
 }
 
+namespace {
+
+class MoodleXmlFormat final : public Format
+{
+public:
+    QString name() const override { return QStringLiteral("Moodle XML"); }
+    QString shortName() const override { return QStringLiteral("moodle"); }
+    QStringList extensions() const override { return {QStringLiteral("xml")}; }
+    // The document starts as XML or as a quiz.
+    Sign sign(const QByteArray &content) const override
+    {
+        const QByteArray head = content.left(4096).trimmed();
+        return head.startsWith("<?xml") || head.startsWith("<quiz") ? Sign::Certain : Sign::None;
+    }
+    Result<Parsed> read(const QByteArray &content, const QString &) const override { return parseMoodleXml(content); }
+    bool canWrite() const override { return true; }
+    // Pictures are embedded.
+    Result<QByteArray> write(const QList<Question> &questions, const QString &) const override
+    {
+        return writeMoodleXml(questions);
+    }
+};
+
+} // namespace
+
+const Format &moodleXmlFormat()
+{
+    static const MoodleXmlFormat format;
+    return format;
+}
+
 } // namespace formats
