@@ -3,6 +3,7 @@
 // nothing added on a fault, and the round trip of the sample bank.
 #include "BankTool.h"
 #include "QuestionTransfer.h"
+#include "formats/FormatList.h"
 
 #include "core/db/Database.h"
 #include "core/exam/ExamSession.h"
@@ -110,24 +111,29 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("format");
-        using banktool::Format;
+        QTest::addColumn<QString>("format");
         QTest::newRow("Moodle XML") << QByteArray("<?xml version=\"1.0\"?>\n<quiz></quiz>") << "q.txt"
-                                    << int(Format::MoodleXml);
-        QTest::newRow("GIFT") << QByteArray("::T:: What? {=yes ~no}") << "q.txt" << int(Format::Gift);
-        QTest::newRow("GIFT true/false") << QByteArray("Sky is blue {T}") << "q.txt" << int(Format::Gift);
-        QTest::newRow("Aiken") << QByteArray("What?\nA) yes\nB) no\nANSWER: A\n") << "q.txt" << int(Format::Aiken);
+                                    << "Moodle XML";
+        QTest::newRow("GIFT") << QByteArray("::T:: What? {=yes ~no}") << "q.txt"
+                              << "GIFT";
+        QTest::newRow("GIFT true/false") << QByteArray("Sky is blue {T}") << "q.txt"
+                                         << "GIFT";
+        QTest::newRow("Aiken") << QByteArray("What?\nA) yes\nB) no\nANSWER: A\n") << "q.txt"
+                               << "Aiken";
         QTest::newRow("Markdown") << QByteArray("### What?\n\n- [x] yes\n- [ ] no\n") << "q.txt"
-                                  << int(Format::Markdown);
-        QTest::newRow("only the extension") << QByteArray("nothing to go by") << "q.gift" << int(Format::Gift);
-        QTest::newRow("no sign at all") << QByteArray("nothing to go by") << "q.txt" << int(Format::Unknown);
+                                  << "Markdown";
+        QTest::newRow("only the extension") << QByteArray("nothing to go by") << "q.gift"
+                                            << "GIFT";
+        QTest::newRow("no sign at all") << QByteArray("nothing to go by") << "q.txt"
+                                        << "";
     }
     void theFormatIsToldFromTheContent()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, name);
-        QFETCH(int, format);
-        QCOMPARE(int(banktool::detectFormat(content, name)), format);
+        QFETCH(QString, format);
+        const formats::Format *found = formats::formatOf(content, name);
+        QCOMPARE(found ? found->name() : QString(), format);
     }
 
     void addedQuestionsGetNewIdsClearSheetMarksAndTheirKey()

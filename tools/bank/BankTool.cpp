@@ -4,6 +4,7 @@
 #include "BankWriter.h"
 #include "ExhibitDrawer.h"
 #include "QuestionTransfer.h"
+#include "formats/FormatList.h"
 
 #include "core/db/BankCheck.h"
 #include "core/db/BankSchema.h"
@@ -256,7 +257,8 @@ const QList<Command> &commands()
          }},
         {QStringLiteral("add"),
          {QStringLiteral("FILE"), QStringLiteral("BANKFILE"), QStringLiteral("--exam"), QStringLiteral("N")},
-         QStringLiteral("add the questions of a Moodle XML, GIFT, Aiken or Markdown file to exam N of a bank"),
+         QStringLiteral("add the questions of a %1 file to exam N of a bank")
+             .arg(formats::oneOf(formats::namesOf(formats::formatList(), &formats::Format::name))),
          [](const QStringList &args, QTextStream &out, QTextStream &err) {
              QStringList rest = args;
              const int exam = takeExamOption(rest);
@@ -266,8 +268,10 @@ const QList<Command> &commands()
          }},
         {QStringLiteral("export"),
          {QStringLiteral("BANKFILE"), QStringLiteral("--exam"), QStringLiteral("N"), QStringLiteral("--format"),
-          QStringLiteral("moodle|gift"), QStringLiteral("OUT")},
-         QStringLiteral("write exam N's questions as Moodle XML or GIFT (its pictures beside OUT)"),
+          formats::namesOf(formats::writers(), &formats::Format::shortName).join(QLatin1Char('|')),
+          QStringLiteral("OUT")},
+         QStringLiteral("write exam N's questions as %1 (its pictures beside OUT)")
+             .arg(formats::oneOf(formats::namesOf(formats::writers(), &formats::Format::name))),
          [](const QStringList &args, QTextStream &out, QTextStream &err) {
              QStringList rest = args;
              const int exam = takeExamOption(rest);

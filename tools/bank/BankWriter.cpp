@@ -38,20 +38,13 @@ bool writeTables(QSqlDatabase &db, const BankSource &source, QString *error)
             return false;
     }
 
-    const QString insertQuestion = QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
-                                       .arg(QStringLiteral("%1"), bank::questionColumns().join(QStringLiteral(", ")),
-                                            QStringLiteral(", ?").repeated(bank::questionColumns().size() - 1));
     for (const Exam &exam : source.exams) {
         for (const Question &q : exam.questions) {
-            for (bool key : {true, false}) {
-                QVariantList row{q.id, q.question};
-                for (const QString &answer : q.answers)
-                    row.append(answer);
-                for (int choice = 1; choice <= 4; ++choice)
-                    row.append(key && q.correct.contains(choice) ? 1 : 0);
-                row << q.explanation << (q.exhibit.isEmpty() ? QVariant() : QVariant(q.exhibit)) << q.type;
-                const QString table = key ? bank::answerKeyTable(exam.number) : bank::answerSheetTable(exam.number);
-                if (!run(db, insertQuestion.arg(table), row, error))
+            QuestionRow row{q.id, q.question, q.answers, {}, q.explanation, q.exhibit, q.type};
+            for (int choice = 1; choice <= kBankChoices; ++choice)
+                row.right.append(q.correct.contains(choice));
+            for (const Database::Statement &statement : questionStatements(exam.number, row)) {
+                if (!run(db, statement.sql, statement.values, error))
                     return false;
             }
         }
@@ -69,6 +62,27 @@ bool writeTables(QSqlDatabase &db, const BankSource &source, QString *error)
 }
 
 } // namespace
+
+QList<Database::Statement> questionStatements(int exam, const QuestionRow &question)
+{
+    static const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
+                                      .arg(QStringLiteral("%1"), bank::questionColumns().join(QStringLiteral(", ")),
+                                           QStringLiteral(", ?").repeated(bank::questionColumns().size() - 1));
+    QVariantList sheet{question.id, question.text};
+    for (int k = 0; k < kBankChoices; ++k)
+        sheet.append(k < question.choices.size() ? question.choices[k] : QStringLiteral(""));
+    QVariantList key = sheet;
+    for (int k = 0; k < kBankChoices; ++k) {
+        sheet.append(0);
+        key.append(question.right.value(k) ? 1 : 0);
+    }
+    const QVariant exhibit =
+        question.exhibit.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(question.exhibit);
+    for (QVariantList *row : {&key, &sheet})
+        *row << question.explanation << exhibit << question.type;
+    Q_ASSERT(key.size() == bank::questionColumns().size());
+    return {{insert.arg(bank::answerKeyTable(exam)), key}, {insert.arg(bank::answerSheetTable(exam)), sheet}};
+}
 
 bool writeBankFile(const BankSource &source, const QString &path, QString *error)
 {

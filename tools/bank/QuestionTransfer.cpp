@@ -1,10 +1,9 @@
 #include "QuestionTransfer.h"
 
 #include "BankTool.h"
-#include "formats/Aiken.h"
-#include "formats/Gift.h"
-#include "formats/Markdown.h"
-#include "formats/MoodleXml.h"
+#include "BankWriter.h"
+#include "formats/FormatList.h"
+#include "formats/Picture.h"
 
 #include "core/db/Database.h"
 #include "core/db/ExamTables.h"
@@ -14,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,48 +20,12 @@
 namespace banktool {
 namespace {
 
-constexpr int kChoices = 4; // a bank question holds four choices
-
-const char *formatName(Format format)
-{
-    switch (format) {
-    case Format::MoodleXml:
-        return "Moodle XML";
-    case Format::Gift:
-        return "GIFT";
-    case Format::Aiken:
-        return "Aiken";
-    case Format::Markdown:
-        return "Markdown";
-    case Format::Unknown:
-        break;
-    }
-    return "unknown";
-}
-
-Result<formats::Parsed> parse(Format format, const QByteArray &content, const QString &folder)
-{
-    switch (format) {
-    case Format::MoodleXml:
-        return formats::parseMoodleXml(content);
-    case Format::Gift:
-        return formats::parseGift(content, folder);
-    case Format::Aiken:
-        return formats::parseAiken(content);
-    case Format::Markdown:
-        return formats::parseMarkdown(content, folder);
-    case Format::Unknown:
-        break;
-    }
-    return Failure{QStringLiteral("the format is not one of Moodle XML, GIFT, Aiken or Markdown")};
-}
-
 // Why the bank cannot hold a question; empty when it can.
 QString refusal(const formats::Question &question)
 {
     if (question.choices.size() < 2)
         return QStringLiteral("%1 choice(s): a question needs at least two").arg(question.choices.size());
-    if (question.choices.size() > kChoices)
+    if (question.choices.size() > kBankChoices)
         return QStringLiteral("%1 choices: the bank holds four").arg(question.choices.size());
     if (!question.right.contains(true))
         return QStringLiteral("no right answer");
@@ -73,11 +35,10 @@ QString refusal(const formats::Question &question)
 }
 
 // A picture name beside the bank that no file has yet: import-e<exam>-q<id>.<ext>.
-QString freePictureName(const QDir &folder, int exam, qint64 id, const QString &sourceName, const QStringList &taken)
+QString freePictureName(const QDir &folder, int exam, qint64 id, const formats::Question &question,
+                        const QStringList &taken)
 {
-    QString extension = QFileInfo(sourceName).suffix().toLower();
-    if (!QRegularExpression(QStringLiteral("^[a-z0-9]{1,5}$")).match(extension).hasMatch())
-        extension = QStringLiteral("png");
+    const QString extension = formats::pictureExtension(question.pictureName, question.picture);
     QString name = QStringLiteral("import-e%1-q%2.%3").arg(exam).arg(id).arg(extension);
     for (int n = 2; folder.exists(name) || taken.contains(name); ++n)
         name = QStringLiteral("import-e%1-q%2-%3.%4").arg(exam).arg(id).arg(n).arg(extension);
@@ -90,37 +51,6 @@ QString singleOrMultiple(const QList<bool> &right)
 }
 
 } // namespace
-
-Format detectFormat(const QByteArray &content, const QString &fileName)
-{
-    const QByteArray head = content.left(4096).trimmed();
-    const QString text = QString::fromUtf8(content);
-    if (head.startsWith("<?xml") || head.startsWith("<quiz"))
-        return Format::MoodleXml;
-    if (QRegularExpression(QStringLiteral("^\\s*[-*+] \\[[ xX]\\] "), QRegularExpression::MultilineOption)
-            .match(text)
-            .hasMatch())
-        return Format::Markdown;
-    if (QRegularExpression(QStringLiteral("^\\s*ANSWER\\s*:\\s*[A-Za-z]\\s*$"), QRegularExpression::MultilineOption)
-            .match(text)
-            .hasMatch())
-        return Format::Aiken;
-    if (QRegularExpression(QStringLiteral("\\{[^}]*[=~]"), QRegularExpression::DotMatchesEverythingOption)
-            .match(text)
-            .hasMatch()
-        || QRegularExpression(QStringLiteral("\\{\\s*(T|F|TRUE|FALSE)\\s*[#}]")).match(text).hasMatch())
-        return Format::Gift;
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == QLatin1String("xml"))
-        return Format::MoodleXml;
-    if (extension == QLatin1String("gift"))
-        return Format::Gift;
-    if (extension == QLatin1String("md") || extension == QLatin1String("markdown"))
-        return Format::Markdown;
-    if (extension == QLatin1String("aiken"))
-        return Format::Aiken;
-    return Format::Unknown;
-}
 
 int addCommand(const QString &file, const QString &bankPath, int exam, QTextStream &out, QTextStream &err)
 {
@@ -136,11 +66,15 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
     if (!source.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("%1 cannot be read: %2").arg(shownFile, source.errorString()));
     const QByteArray content = source.readAll();
-    const Format format = detectFormat(content, file);
-    Result<formats::Parsed> parsed = parse(format, content, QFileInfo(file).absolutePath());
+    const formats::Format *format = formats::formatOf(content, file);
+    if (!format)
+        return fail(
+            QStringLiteral("%1: the format is not one of %2")
+                .arg(shownFile, formats::oneOf(formats::namesOf(formats::formatList(), &formats::Format::name))));
+    Result<formats::Parsed> parsed = format->read(content, QFileInfo(file).absolutePath());
     if (!parsed)
         return fail(QStringLiteral("%1: %2").arg(shownFile, parsed.error()));
-    out << QStringLiteral("%1: %2").arg(shownFile, QString::fromLatin1(formatName(format))) << '\n';
+    out << QStringLiteral("%1: %2").arg(shownFile, format->name()) << '\n';
 
     QList<formats::Skipped> skipped = parsed->skipped;
     QList<formats::Question> kept;
@@ -175,37 +109,22 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
             QFile::remove(folder.filePath(name));
     };
     QList<Database::Statement> rows;
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (ID, question, answer1, answer2, answer3, answer4, correctanswer1, "
-                       "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, "
-                       "question_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const formats::Question &question = kept[i];
         const qint64 id = firstId + i;
-        QVariant diagram{QMetaType(QMetaType::QString)}; // Null: no exhibit
+        QString diagram;
         if (!question.picture.isEmpty()) {
-            const QString name = freePictureName(folder, exam, id, question.pictureName, written);
-            QSaveFile picture(folder.filePath(name));
+            diagram = freePictureName(folder, exam, id, question, written);
+            QSaveFile picture(folder.filePath(diagram));
             if (!picture.open(QIODevice::WriteOnly) || picture.write(question.picture) != question.picture.size()
                 || !picture.commit()) {
                 removeWritten();
-                return fail(QStringLiteral("The picture %1 cannot be written: %2").arg(name, picture.errorString()));
+                return fail(QStringLiteral("The picture %1 cannot be written: %2").arg(diagram, picture.errorString()));
             }
-            written.append(name);
-            diagram = name;
+            written.append(diagram);
         }
-        QVariantList values{id, question.text};
-        for (int k = 0; k < kChoices; ++k)
-            values.append(k < question.choices.size() ? question.choices[k] : QStringLiteral(""));
-        QVariantList keyValues = values;
-        for (int k = 0; k < kChoices; ++k) {
-            values.append(0);
-            keyValues.append(k < question.right.size() && question.right[k] ? 1 : 0);
-        }
-        for (QVariantList *row : {&values, &keyValues})
-            *row << question.explanation << diagram << singleOrMultiple(question.right);
-        rows.append({insert.arg(sheet), values});
-        rows.append({insert.arg(key), keyValues});
+        rows.append(questionStatements(exam, {id, question.text, question.choices, question.right, question.explanation,
+                                              diagram, singleOrMultiple(question.right)}));
     }
     if (const Result<void> stored = db.execInTransaction(rows); !stored) {
         removeWritten();
@@ -254,7 +173,7 @@ Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
                 formats::Question question;
                 question.text = rows.value(0).toString();
                 // Empty choices at the end are slots the question does not use.
-                int used = kChoices;
+                int used = kBankChoices;
                 while (used > 0 && rows.value(used).toString().isEmpty() && rows.value(4 + used).toLongLong() == 0)
                     --used;
                 for (int k = 1; k <= used; ++k) {
@@ -294,20 +213,18 @@ int exportCommand(const QString &bankPath, int exam, const QString &format, cons
         err << what << Qt::endl;
         return 1;
     };
-    if (format != QLatin1String("moodle") && format != QLatin1String("gift"))
-        return fail(QStringLiteral("The format %1 is not known: use moodle or gift.").arg(format));
+    const formats::Format *writer = formats::writerNamed(format);
+    if (!writer)
+        return fail(
+            QStringLiteral("The format %1 is not known: use %2.")
+                .arg(format, formats::oneOf(formats::namesOf(formats::writers(), &formats::Format::shortName))));
     const Result<QList<formats::Question>> questions = readExam(bankPath, exam);
     if (!questions)
         return fail(questions.error());
-    QByteArray bytes;
-    if (format == QLatin1String("moodle")) {
-        bytes = formats::writeMoodleXml(*questions);
-    } else {
-        Result<QByteArray> gift = formats::writeGift(*questions, QFileInfo(outPath).absolutePath());
-        if (!gift)
-            return fail(gift.error());
-        bytes = *gift;
-    }
+    const Result<QByteArray> written = writer->write(*questions, QFileInfo(outPath).absolutePath());
+    if (!written)
+        return fail(written.error());
+    const QByteArray &bytes = *written;
     QSaveFile file(outPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return fail(

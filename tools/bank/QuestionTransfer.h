@@ -7,12 +7,6 @@
 // Questions in and out of a bank's exam through the exchange formats.
 namespace banktool {
 
-enum class Format { MoodleXml, Gift, Aiken, Markdown, Unknown };
-
-// The format of a file, told from its content; the extension decides only
-// where the content gives no sign.
-Format detectFormat(const QByteArray &content, const QString &fileName);
-
 // Adds the questions of file to exam n of the bank at bankPath, all in one
 // transaction: the answer sheet with clear marks, the answer key with the
 // right ones, new IDs after the exam's highest, pictures beside the bank
@@ -21,8 +15,8 @@ Format detectFormat(const QByteArray &content, const QString &fileName);
 // fault (nothing is then added or written), 2 for wrong arguments.
 int addCommand(const QString &file, const QString &bankPath, int exam, QTextStream &out, QTextStream &err);
 
-// Writes exam n's answer key as Moodle XML ("moodle") or GIFT ("gift") to out
-// (GIFT's pictures beside it).
+// Writes exam n's answer key to out in the format of that short name (one of
+// formats::writers(): "moodle", "gift"), pictures the format only names beside it.
 int exportCommand(const QString &bankPath, int exam, const QString &format, const QString &outPath, QTextStream &out,
                   QTextStream &err);
 

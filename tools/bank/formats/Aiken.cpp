@@ -99,4 +99,30 @@ Result<Parsed> parseAiken(const QByteArray &content)
     return parsed;
 }
 
+namespace {
+
+class AikenFormat final : public Format
+{
+public:
+    QString name() const override { return QStringLiteral("Aiken"); }
+    QString shortName() const override { return QStringLiteral("aiken"); }
+    QStringList extensions() const override { return {QStringLiteral("aiken")}; }
+    // An answer line: "ANSWER: B".
+    Sign sign(const QByteArray &content) const override
+    {
+        static const QRegularExpression answer(QStringLiteral("^\\s*ANSWER\\s*:\\s*[A-Za-z]\\s*$"),
+                                               QRegularExpression::MultilineOption);
+        return answer.match(QString::fromUtf8(content)).hasMatch() ? Sign::Fair : Sign::None;
+    }
+    Result<Parsed> read(const QByteArray &content, const QString &) const override { return parseAiken(content); }
+};
+
+} // namespace
+
+const Format &aikenFormat()
+{
+    static const AikenFormat format;
+    return format;
+}
+
 } // namespace formats

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "formats/Question.h"
+#include "formats/Format.h"
 
 // Aiken: a question line, choices "A)" or "A.", and "ANSWER: X".
 namespace formats {
 
 Result<Parsed> parseAiken(const QByteArray &content);
+
+const Format &aikenFormat();
 
 } // namespace formats

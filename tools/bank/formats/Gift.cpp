@@ -1,13 +1,13 @@
 #include "formats/Gift.h"
+#include "formats/HtmlText.h"
 #include "formats/Lines.h"
+#include "formats/Picture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
 
 // GIFT in brief: questions are separated by blank lines; lines starting with
 // // are comments; a question may start with a title ::title:: and holds one
@@ -137,119 +137,6 @@ TextFormat takeMarker(QString &text, TextFormat fallback)
     return fallback;
 }
 
-// The named entities HTML authors use: the Latin-1 letters and signs, and a
-// few of typography's.
-const QHash<QString, char32_t> &namedEntities()
-{
-    static const QHash<QString, char32_t> named = [] {
-        static const char *const latin1[] = {
-            "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
-            "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
-            "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
-            "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
-            "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
-            "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
-            "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
-            "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
-            "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
-            "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
-        };
-        QHash<QString, char32_t> table;
-        char32_t code = 0xA0;
-        for (const char *name : latin1)
-            table.insert(QString::fromLatin1(name), code++);
-        const QList<QPair<const char *, char32_t>> others = {
-            {"amp", U'&'},     {"lt", U'<'},       {"gt", U'>'},       {"quot", U'"'},     {"apos", U'\''},
-            {"lsquo", 0x2018}, {"rsquo", 0x2019},  {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"ndash", 0x2013},
-            {"mdash", 0x2014}, {"hellip", 0x2026}, {"bull", 0x2022},   {"euro", 0x20AC},   {"trade", 0x2122},
-            {"le", 0x2264},    {"ge", 0x2265},     {"ne", 0x2260},     {"rarr", 0x2192},   {"larr", 0x2190},
-            {"OElig", 0x0152}, {"oelig", 0x0153},  {"dagger", 0x2020}, {"permil", 0x2030}, {"minus", 0x2212},
-        };
-        for (const auto &[name, value] : others)
-            table.insert(QString::fromLatin1(name), value);
-        return table;
-    }();
-    return named;
-}
-
-// Entities decoded; a no-break space becomes a plain one.
-QString decodeEntities(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype end = text.at(i) == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
-        if (end < 0 || end - i > 12) {
-            out += text.at(i);
-            continue;
-        }
-        const QString name = text.mid(i + 1, end - i - 1);
-        if (name.startsWith(QLatin1Char('#'))) {
-            bool ok = false;
-            const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
-            const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-                const char32_t cp = code == 0xA0 ? U' ' : char32_t(code);
-                out += QString::fromUcs4(&cp, 1);
-                i = end;
-                continue;
-            }
-        } else if (const auto found = namedEntities().constFind(name); found != namedEntities().constEnd()) {
-            const char32_t cp = *found == 0xA0 ? U' ' : *found;
-            out += QString::fromUcs4(&cp, 1);
-            i = end;
-            continue;
-        }
-        out += text.at(i);
-    }
-    return out;
-}
-
-// HTML as plain text: tags go, line breaks and paragraph ends become line
-// breaks, runs of blank space become one space and entities are decoded.
-QString htmlToText(const QString &html)
-{
-    static const QSet<QString> breaking = {
-        QStringLiteral("br"),  QStringLiteral("br/"), QStringLiteral("/p"),  QStringLiteral("/div"),
-        QStringLiteral("/li"), QStringLiteral("/tr"), QStringLiteral("/h1"), QStringLiteral("/h2"),
-        QStringLiteral("/h3"), QStringLiteral("/h4"), QStringLiteral("/h5"), QStringLiteral("/h6"),
-    };
-    QString flat;
-    flat.reserve(html.size());
-    for (qsizetype i = 0; i < html.size(); ++i) {
-        const QChar c = html.at(i);
-        if (c == QLatin1Char('<')) {
-            if (html.mid(i, 4) == QLatin1String("<!--")) {
-                const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
-                i = end < 0 ? html.size() : end + 2;
-                continue;
-            }
-            const qsizetype end = html.indexOf(QLatin1Char('>'), i + 1);
-            if (end > i) {
-                static const QRegularExpression nameEnd(QStringLiteral("[\\s>]"));
-                QString name = html.mid(i + 1, end - i - 1).trimmed().toLower();
-                const qsizetype stop = name.indexOf(nameEnd);
-                if (stop >= 0)
-                    name.truncate(stop);
-                if (breaking.contains(name))
-                    flat += QLatin1Char('\n');
-                i = end;
-                continue;
-            }
-        }
-        if (c.isSpace()) {
-            if (!flat.endsWith(QLatin1Char(' ')))
-                flat += QLatin1Char(' ');
-            continue;
-        }
-        flat += c;
-    }
-    QStringList lines = flat.split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        line = line.trimmed();
-    return decodeEntities(lines.join(QLatin1Char('\n')));
-}
-
 // The plain text of a question's, an answer's or a feedback's characters,
 // following its own format marker or else fallback.
 QString plainText(const Chars &chars, qsizetype from, qsizetype to, TextFormat fallback, TextFormat *used = nullptr)
@@ -259,7 +146,7 @@ QString plainText(const Chars &chars, qsizetype from, qsizetype to, TextFormat f
     if (used)
         *used = format;
     if (format == TextFormat::Html)
-        text = htmlToText(text);
+        text = htmlToText(text).text;
     return text.trimmed();
 }
 
@@ -280,16 +167,11 @@ Result<bool> takePicture(Question &question, const QString &folder, int line)
     const QString name = match.captured(1).trimmed();
     if (name.isEmpty())
         return faultAt(line, QStringLiteral("a picture with no file name"));
-    QFile file(QDir(folder).filePath(name));
-    if (!file.exists()) {
-        const QString decoded = QUrl::fromPercentEncoding(name.toUtf8());
-        if (decoded != name)
-            file.setFileName(QDir(folder).filePath(decoded));
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return faultAt(line, QStringLiteral("the picture %1 cannot be read: %2").arg(name, file.errorString()));
-    question.picture = file.readAll();
-    question.pictureName = QFileInfo(file.fileName()).fileName();
+    Result<Picture> picture = readPicture(folder, name);
+    if (!picture)
+        return faultAt(line, QStringLiteral("the picture %1 cannot be read: %2").arg(name, picture.error()));
+    question.picture = std::move(picture->bytes);
+    question.pictureName = picture->fileName;
     // A picture on a line of its own takes its line with it.
     const qsizetype start = match.capturedStart();
     qsizetype end = match.capturedEnd();
@@ -520,23 +402,6 @@ QString escapedPart(const QString &text)
     return (trimmed.startsWith(QLatin1Char('[')) ? QStringLiteral("[plain]") : QString()) + escaped(trimmed);
 }
 
-QString extensionOf(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\x89PNG"))
-        return QStringLiteral("png");
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return QStringLiteral("jpg");
-    if (bytes.startsWith("GIF8"))
-        return QStringLiteral("gif");
-    if (bytes.startsWith("BM"))
-        return QStringLiteral("bmp");
-    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return QStringLiteral("webp");
-    if (bytes.left(256).contains("<svg"))
-        return QStringLiteral("svg");
-    return QStringLiteral("bin");
-}
-
 // A file name for the picture of question number that Markdown and GIFT can
 // carry as written and that no earlier picture of the file has taken.
 QString pictureFileName(const Question &question, int number, QSet<QString> &taken)
@@ -546,7 +411,7 @@ QString pictureFileName(const Question &question, int number, QSet<QString> &tak
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         name = QStringLiteral("q%1").arg(number);
     if (QFileInfo(name).suffix().isEmpty())
-        name += QLatin1Char('.') + extensionOf(question.picture);
+        name += QLatin1Char('.') + pictureExtension(name, question.picture);
     const QFileInfo info(name);
     const QString base = info.completeBaseName();
     const QString suffix = info.suffix();
@@ -659,6 +524,42 @@ Result<QByteArray> writeGift(const QList<Question> &questions, const QString &fo
         out += QStringLiteral("}\n\n");
     }
     return out.toUtf8();
+}
+
+namespace {
+
+class GiftFormat final : public Format
+{
+public:
+    QString name() const override { return QStringLiteral("GIFT"); }
+    QString shortName() const override { return QStringLiteral("gift"); }
+    QStringList extensions() const override { return {QStringLiteral("gift")}; }
+    // An answer block: "{=", "{~" or "{T}".
+    Sign sign(const QByteArray &content) const override
+    {
+        static const QRegularExpression choices(QStringLiteral("\\{[^}]*[=~]"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression trueFalse(QStringLiteral("\\{\\s*(T|F|TRUE|FALSE)\\s*[#}]"));
+        const QString text = QString::fromUtf8(content);
+        return choices.match(text).hasMatch() || trueFalse.match(text).hasMatch() ? Sign::Weak : Sign::None;
+    }
+    Result<Parsed> read(const QByteArray &content, const QString &folder) const override
+    {
+        return parseGift(content, folder);
+    }
+    bool canWrite() const override { return true; }
+    Result<QByteArray> write(const QList<Question> &questions, const QString &folder) const override
+    {
+        return writeGift(questions, folder);
+    }
+};
+
+} // namespace
+
+const Format &giftFormat()
+{
+    static const GiftFormat format;
+    return format;
 }
 
 } // namespace formats

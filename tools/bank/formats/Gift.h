@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/Question.h"
+#include "formats/Format.h"
 
 // GIFT, the text format of Moodle's quizzes.
 namespace formats {
@@ -11,5 +11,7 @@ Result<Parsed> parseGift(const QByteArray &content, const QString &folder);
 // given by pictureName and referenced from a [markdown] question text as
 // ![](name), which parseGift reads back.
 Result<QByteArray> writeGift(const QList<Question> &questions, const QString &folder);
+
+const Format &giftFormat();
 
 } // namespace formats

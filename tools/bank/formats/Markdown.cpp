@@ -1,12 +1,9 @@
 #include "formats/Markdown.h"
 #include "formats/Lines.h"
+#include "formats/Picture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace formats {
 
@@ -167,24 +164,6 @@ QList<Image> imagesOf(const QString &line)
     return images;
 }
 
-QByteArray readPicture(const QString &folder, const QString &name, bool *ok)
-{
-    const QDir dir(folder);
-    QStringList candidates{name};
-    const QString decoded = QUrl::fromPercentEncoding(name.toUtf8());
-    if (decoded != name)
-        candidates.append(decoded);
-    for (const QString &candidate : candidates) {
-        QFile file(dir.filePath(candidate));
-        if (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly)) {
-            *ok = true;
-            return file.readAll();
-        }
-    }
-    *ok = false;
-    return {};
-}
-
 // Turns the lines of a question into its text, its picture taken out and
 // read. Fails when the picture cannot be read; sets skip when the question
 // shows more than one picture.
@@ -215,11 +194,11 @@ Result<Question> makeQuestion(QList<TextLine> lines, const QString &folder, bool
         if (name.startsWith(QLatin1Char('<')))
             name = name.mid(1, name.size() - 2);
         const int number = lines.at(pictureLine).number;
-        bool ok = false;
-        question.picture = readPicture(folder, name, &ok);
-        if (!ok || question.picture.isEmpty())
+        Result<Picture> read = readPicture(folder, name);
+        if (!read || read->bytes.isEmpty())
             return faultAt(number, QStringLiteral("the picture \"%1\" cannot be read").arg(name));
-        question.pictureName = QFileInfo(name).fileName();
+        question.picture = std::move(read->bytes);
+        question.pictureName = read->fileName;
 
         QString &text = lines[pictureLine].text;
         const qsizetype start = picture.start;
@@ -400,6 +379,35 @@ Result<Parsed> parseMarkdown(const QByteArray &content, const QString &folder)
             return Failure{finished.error()};
     }
     return parsed;
+}
+
+namespace {
+
+class MarkdownFormat final : public Format
+{
+public:
+    QString name() const override { return QStringLiteral("Markdown"); }
+    QString shortName() const override { return QStringLiteral("markdown"); }
+    QStringList extensions() const override { return {QStringLiteral("md"), QStringLiteral("markdown")}; }
+    // A checklist item: "- [x] ".
+    Sign sign(const QByteArray &content) const override
+    {
+        static const QRegularExpression item(QStringLiteral("^\\s*[-*+] \\[[ xX]\\] "),
+                                             QRegularExpression::MultilineOption);
+        return item.match(QString::fromUtf8(content)).hasMatch() ? Sign::Strong : Sign::None;
+    }
+    Result<Parsed> read(const QByteArray &content, const QString &folder) const override
+    {
+        return parseMarkdown(content, folder);
+    }
+};
+
+} // namespace
+
+const Format &markdownFormat()
+{
+    static const MarkdownFormat format;
+    return format;
 }
 
 } // namespace formats

@@ -1,4 +1,6 @@
 #include "formats/MoodleXml.h"
+#include "formats/HtmlText.h"
+#include "formats/Picture.h"
 
 #include <QHash>
 #include <QUrl>
@@ -11,282 +13,6 @@ namespace {
 
 // How the texts of a question name the files embedded beside them.
 const QString kPluginFile = QStringLiteral("@@PLUGINFILE@@/");
-
-// ---------------------------------------------------------------------------
-// HTML to plain text
-
-// The blank space HTML folds into one space.
-bool isHtmlSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-QString namedEntity(QStringView name)
-{
-    static const QHash<QString, QString> entities{
-        {QStringLiteral("amp"), QStringLiteral("&")},         {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},          {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},        {QStringLiteral("nbsp"), QStringLiteral(" ")},
-        {QStringLiteral("ndash"), QStringLiteral("\u2013")},  {QStringLiteral("mdash"), QStringLiteral("\u2014")},
-        {QStringLiteral("hellip"), QStringLiteral("\u2026")}, {QStringLiteral("lsquo"), QStringLiteral("\u2018")},
-        {QStringLiteral("rsquo"), QStringLiteral("\u2019")},  {QStringLiteral("ldquo"), QStringLiteral("\u201C")},
-        {QStringLiteral("rdquo"), QStringLiteral("\u201D")},  {QStringLiteral("laquo"), QStringLiteral("\u00AB")},
-        {QStringLiteral("raquo"), QStringLiteral("\u00BB")},  {QStringLiteral("bull"), QStringLiteral("\u2022")},
-        {QStringLiteral("middot"), QStringLiteral("\u00B7")}, {QStringLiteral("copy"), QStringLiteral("\u00A9")},
-        {QStringLiteral("reg"), QStringLiteral("\u00AE")},    {QStringLiteral("trade"), QStringLiteral("\u2122")},
-        {QStringLiteral("deg"), QStringLiteral("\u00B0")},    {QStringLiteral("plusmn"), QStringLiteral("\u00B1")},
-        {QStringLiteral("times"), QStringLiteral("\u00D7")},  {QStringLiteral("divide"), QStringLiteral("\u00F7")},
-        {QStringLiteral("micro"), QStringLiteral("\u00B5")},  {QStringLiteral("le"), QStringLiteral("\u2264")},
-        {QStringLiteral("ge"), QStringLiteral("\u2265")},     {QStringLiteral("ne"), QStringLiteral("\u2260")},
-        {QStringLiteral("larr"), QStringLiteral("\u2190")},   {QStringLiteral("rarr"), QStringLiteral("\u2192")},
-        {QStringLiteral("euro"), QStringLiteral("\u20AC")},   {QStringLiteral("pound"), QStringLiteral("\u00A3")},
-        {QStringLiteral("sect"), QStringLiteral("\u00A7")},   {QStringLiteral("frac12"), QStringLiteral("\u00BD")},
-        {QStringLiteral("sup2"), QStringLiteral("\u00B2")},   {QStringLiteral("Omega"), QStringLiteral("\u03A9")},
-        {QStringLiteral("mu"), QStringLiteral("\u03BC")},     {QStringLiteral("pi"), QStringLiteral("\u03C0")},
-    };
-    return entities.value(name.toString());
-}
-
-// The character reference starting at from (an '&'), and in length how many
-// characters it takes; an empty string and 0 when there is none there.
-QString decodeEntity(const QString &html, qsizetype from, qsizetype *length)
-{
-    *length = 0;
-    constexpr qsizetype kLongestName = 32;
-    qsizetype semicolon = -1;
-    for (qsizetype i = from + 1; i < html.size() && i <= from + kLongestName; ++i) {
-        if (html[i] == u';') {
-            semicolon = i;
-            break;
-        }
-        if (!html[i].isLetterOrNumber() && html[i] != u'#')
-            break;
-    }
-    if (semicolon < 0)
-        return {};
-    const QStringView name = QStringView(html).mid(from + 1, semicolon - from - 1);
-    QString decoded;
-    if (name.startsWith(u'#')) {
-        const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
-        bool ok = false;
-        const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-        if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-            const char32_t character = code;
-            decoded = QString::fromUcs4(&character, 1);
-        }
-    } else {
-        decoded = namedEntity(name);
-    }
-    if (!decoded.isEmpty())
-        *length = semicolon - from + 1;
-    return decoded;
-}
-
-QString decodeEntities(const QString &html)
-{
-    QString text;
-    for (qsizetype i = 0; i < html.size();) {
-        qsizetype length = 0;
-        const QString decoded = html[i] == u'&' ? decodeEntity(html, i, &length) : QString();
-        if (length > 0) {
-            text += decoded;
-            i += length;
-        } else {
-            text += html[i++];
-        }
-    }
-    return text;
-}
-
-// The value of the attribute name in the inside of a tag ("img src=x alt='y'"),
-// entities decoded; empty when the tag has none.
-QString attributeValue(QStringView tag, QStringView name)
-{
-    qsizetype i = 0;
-    const qsizetype n = tag.size();
-    while (i < n && !isHtmlSpace(tag[i]) && tag[i] != u'/')
-        ++i; // the tag's own name
-    while (i < n) {
-        while (i < n && (isHtmlSpace(tag[i]) || tag[i] == u'/'))
-            ++i;
-        const qsizetype nameStart = i;
-        while (i < n && !isHtmlSpace(tag[i]) && tag[i] != u'=' && tag[i] != u'/')
-            ++i;
-        const QStringView attribute = tag.mid(nameStart, i - nameStart);
-        while (i < n && isHtmlSpace(tag[i]))
-            ++i;
-        QStringView value;
-        if (i < n && tag[i] == u'=') {
-            ++i;
-            while (i < n && isHtmlSpace(tag[i]))
-                ++i;
-            if (i < n && (tag[i] == u'"' || tag[i] == u'\'')) {
-                const QChar quote = tag[i++];
-                qsizetype end = tag.indexOf(quote, i);
-                if (end < 0)
-                    end = n;
-                value = tag.mid(i, end - i);
-                i = end + 1;
-            } else {
-                const qsizetype valueStart = i;
-                while (i < n && !isHtmlSpace(tag[i]))
-                    ++i;
-                value = tag.mid(valueStart, i - valueStart);
-            }
-        }
-        if (attribute.compare(name, Qt::CaseInsensitive) == 0)
-            return decodeEntities(value.toString());
-        if (attribute.isEmpty() && value.isEmpty())
-            ++i; // a stray character: step over it
-    }
-    return {};
-}
-
-// Drops the blank space ending each line, collapses runs of blank lines into
-// one and trims the text.
-QString tidyLines(const QString &text)
-{
-    QStringList lines;
-    for (QString line : text.split(u'\n')) {
-        while (!line.isEmpty() && line.back().isSpace())
-            line.chop(1);
-        if (line.isEmpty() && (lines.isEmpty() || lines.constLast().isEmpty()))
-            continue;
-        lines.append(line);
-    }
-    return lines.join(u'\n').trimmed();
-}
-
-// Turns HTML into plain text: tags go, line breaks come from <br> and the
-// ends of blocks, blank space folds as a browser folds it, entities are
-// decoded. The sources of the pictures (<img src>) are collected in order.
-// Moodle's auto format also breaks lines where the source does.
-class HtmlToText
-{
-public:
-    explicit HtmlToText(bool sourceLinesBreak)
-        : m_sourceLinesBreak(sourceLinesBreak)
-    {
-    }
-
-    QString convert(const QString &html)
-    {
-        const qsizetype n = html.size();
-        const qsizetype lastDoubleQuote = html.lastIndexOf(u'"');
-        const qsizetype lastSingleQuote = html.lastIndexOf(u'\'');
-        bool tagsLeft = true;
-        qsizetype i = 0;
-        while (i < n) {
-            const QChar c = html[i];
-            if (c == u'<' && tagsLeft && i + 1 < n && startsTag(html[i + 1])) {
-                if (QStringView(html).mid(i).startsWith(u"<!--")) {
-                    const qsizetype end = html.indexOf(QStringLiteral("-->"), i + 4);
-                    i = end < 0 ? n : end + 3;
-                    continue;
-                }
-                const qsizetype end = tagEnd(html, i, lastDoubleQuote, lastSingleQuote);
-                if (end >= 0) {
-                    tag(QStringView(html).mid(i + 1, end - i - 1));
-                    i = end + 1;
-                    continue;
-                }
-                tagsLeft = false; // no tag is closed after here: the rest is text
-            }
-            if (c == u'&') {
-                qsizetype length = 0;
-                const QString decoded = decodeEntity(html, i, &length);
-                if (length > 0) {
-                    text(decoded);
-                    i += length;
-                    continue;
-                }
-            }
-            if (isHtmlSpace(c)) {
-                if (c == u'\n' && m_sourceLinesBreak)
-                    lineBreak();
-                else
-                    m_space = true;
-            } else {
-                text(QString(c));
-            }
-            ++i;
-        }
-        return tidyLines(m_text);
-    }
-
-    const QStringList &pictures() const { return m_pictures; }
-
-private:
-    static bool startsTag(QChar c)
-    {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'/' || c == u'!' || c == u'?';
-    }
-
-    // The '>' closing the tag that starts at from, skipping quoted attribute
-    // values; -1 when there is none. A quote closed nowhere is taken as text.
-    static qsizetype tagEnd(const QString &html, qsizetype from, qsizetype lastDoubleQuote, qsizetype lastSingleQuote)
-    {
-        for (qsizetype i = from + 1; i < html.size(); ++i) {
-            const QChar c = html[i];
-            if (c == u'>')
-                return i;
-            if (c == u'"' && i < lastDoubleQuote)
-                i = html.indexOf(u'"', i + 1);
-            else if (c == u'\'' && i < lastSingleQuote)
-                i = html.indexOf(u'\'', i + 1);
-        }
-        return -1;
-    }
-
-    void tag(QStringView inside)
-    {
-        const bool closing = inside.startsWith(u'/');
-        qsizetype end = closing ? 1 : 0;
-        while (end < inside.size() && inside[end].isLetterOrNumber())
-            ++end;
-        const QString name = inside.mid(closing ? 1 : 0, end - (closing ? 1 : 0)).toString().toLower();
-        static const QStringList blocks{QStringLiteral("p"),     QStringLiteral("div"),        QStringLiteral("li"),
-                                        QStringLiteral("ul"),    QStringLiteral("ol"),         QStringLiteral("tr"),
-                                        QStringLiteral("h1"),    QStringLiteral("h2"),         QStringLiteral("h3"),
-                                        QStringLiteral("h4"),    QStringLiteral("h5"),         QStringLiteral("h6"),
-                                        QStringLiteral("table"), QStringLiteral("blockquote"), QStringLiteral("pre")};
-        if (name == u"br")
-            lineBreak();
-        else if (blocks.contains(name))
-            endLine();
-        else if (name == u"img" && !closing)
-            m_pictures.append(attributeValue(inside, u"src"));
-    }
-
-    void text(const QString &text)
-    {
-        if (m_space && !atLineStart())
-            m_text += u' ';
-        m_space = false;
-        m_text += text;
-    }
-
-    void lineBreak()
-    {
-        m_text += u'\n';
-        m_space = false;
-    }
-
-    // Breaks the line unless it is empty.
-    void endLine()
-    {
-        if (!atLineStart())
-            lineBreak();
-        m_space = false;
-    }
-
-    bool atLineStart() const { return m_text.isEmpty() || m_text.endsWith(u'\n'); }
-
-    bool m_sourceLinesBreak;
-    bool m_space = false;
-    QString m_text;
-    QStringList m_pictures;
-};
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -327,11 +53,10 @@ QString toPlainText(const RichText &rich, QStringList *pictures = nullptr)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return text.trimmed();
     }
-    HtmlToText converter(format != u"html");
-    const QString text = converter.convert(rich.text);
+    HtmlText html = htmlToText(rich.text, format == u"html" ? SourceLines::Fold : SourceLines::Break);
     if (pictures)
-        *pictures = converter.pictures();
-    return text;
+        *pictures = std::move(html.pictures);
+    return html.text;
 }
 
 QString elementText(QXmlStreamReader &xml)
@@ -506,45 +231,13 @@ Question toQuestion(const RawQuestion &raw, QList<Skipped> &remarks)
 // ---------------------------------------------------------------------------
 // Writing
 
-// Plain text as HTML that reads back as the same text: markup characters
-// escaped, line breaks as <br>, blank space HTML would fold as entities.
-QString toHtml(const QString &text)
-{
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QString html;
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const QChar c = plain[i];
-        if (c == u'<') {
-            html += QStringLiteral("&lt;");
-        } else if (c == u'>') {
-            html += QStringLiteral("&gt;");
-        } else if (c == u'&') {
-            html += QStringLiteral("&amp;");
-        } else if (c == u'"') {
-            html += QStringLiteral("&quot;");
-        } else if (c == u'\n') {
-            html += QStringLiteral("<br>");
-        } else if (c == u' ') {
-            const bool afterWord = i > 0 && !isHtmlSpace(plain[i - 1]);
-            const bool beforeWord = i + 1 < plain.size() && !isHtmlSpace(plain[i + 1]);
-            html += afterWord && beforeWord ? QStringLiteral(" ") : QStringLiteral("&nbsp;");
-        } else if (c.unicode() < 0x20) {
-            html += QStringLiteral("&#%1;").arg(c.unicode());
-        } else {
-            html += c;
-        }
-    }
-    return html;
-}
-
 void writeRichText(QXmlStreamWriter &xml, const QString &element, const QString &text)
 {
     xml.writeStartElement(element);
     xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
     xml.writeStartElement(QStringLiteral("text"));
     if (!text.isEmpty())
-        xml.writeCDATA(toHtml(text));
+        xml.writeCDATA(textToHtml(text));
     xml.writeEndElement();
     xml.writeEndElement();
 }
@@ -556,15 +249,7 @@ QString pictureFileName(const Question &question, int number)
     name.replace(u'/', u'_').replace(u'\\', u'_');
     if (!name.isEmpty())
         return name;
-    const QByteArray &bytes = question.picture;
-    QString extension = QStringLiteral("png");
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        extension = QStringLiteral("jpg");
-    else if (bytes.startsWith("GIF8"))
-        extension = QStringLiteral("gif");
-    else if (bytes.startsWith("BM"))
-        extension = QStringLiteral("bmp");
-    return QStringLiteral("picture%1.%2").arg(number).arg(extension);
+    return QStringLiteral("picture%1.%2").arg(number).arg(pictureExtension(name, question.picture));
 }
 
 // A short name for the question bank's list: the text's first line.
@@ -593,7 +278,7 @@ void writeQuestion(QXmlStreamWriter &xml, const Question &question, int number)
 
     xml.writeStartElement(QStringLiteral("questiontext"));
     xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
-    QString html = toHtml(question.text);
+    QString html = textToHtml(question.text);
     const QString fileName = question.picture.isEmpty() ? QString() : pictureFileName(question, number);
     if (!fileName.isEmpty()) {
         html += QStringLiteral("<br><img src=\"%1%2\" alt=\"\">")
@@ -635,7 +320,7 @@ void writeQuestion(QXmlStreamWriter &xml, const Question &question, int number)
         xml.writeAttribute(QStringLiteral("fraction"), fractionText(fraction));
         xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
         xml.writeStartElement(QStringLiteral("text"));
-        xml.writeCDATA(toHtml(question.choices[i]));
+        xml.writeCDATA(textToHtml(question.choices[i]));
         xml.writeEndElement();
         writeRichText(xml, QStringLiteral("feedback"), QString());
         xml.writeEndElement();
@@ -696,6 +381,37 @@ QByteArray writeMoodleXml(const QList<Question> &questions)
     xml.writeEndElement();
     xml.writeEndDocument();
     return content;
+}
+
+namespace {
+
+class MoodleXmlFormat final : public Format
+{
+public:
+    QString name() const override { return QStringLiteral("Moodle XML"); }
+    QString shortName() const override { return QStringLiteral("moodle"); }
+    QStringList extensions() const override { return {QStringLiteral("xml")}; }
+    // The document starts as XML or as a quiz.
+    Sign sign(const QByteArray &content) const override
+    {
+        const QByteArray head = content.left(4096).trimmed();
+        return head.startsWith("<?xml") || head.startsWith("<quiz") ? Sign::Certain : Sign::None;
+    }
+    Result<Parsed> read(const QByteArray &content, const QString &) const override { return parseMoodleXml(content); }
+    bool canWrite() const override { return true; }
+    // Pictures are embedded.
+    Result<QByteArray> write(const QList<Question> &questions, const QString &) const override
+    {
+        return writeMoodleXml(questions);
+    }
+};
+
+} // namespace
+
+const Format &moodleXmlFormat()
+{
+    static const MoodleXmlFormat format;
+    return format;
 }
 
 } // namespace formats

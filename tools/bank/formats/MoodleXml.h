@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/Question.h"
+#include "formats/Format.h"
 
 // Moodle XML, the exchange format of Moodle's question bank.
 namespace formats {
@@ -9,5 +9,7 @@ Result<Parsed> parseMoodleXml(const QByteArray &content);
 
 // Writes questions as a Moodle XML quiz, pictures embedded as base64 files.
 QByteArray writeMoodleXml(const QList<Question> &questions);
+
+const Format &moodleXmlFormat();
 
 } // namespace formats
