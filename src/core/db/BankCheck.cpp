@@ -2,8 +2,8 @@
 
 #include "core/db/BankSchema.h"
 #include "core/db/ExamTables.h"
+#include "core/db/ExhibitPath.h"
 #include "core/db/SqlError.h"
-#include "core/exam/QuestionRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,7 +255,7 @@ void Checker::checkExhibit(int exam, qint64 id, const QString &file)
     auto known = m_imageProblems.constFind(file);
     if (known == m_imageProblems.constEnd()) {
         const QString normal = QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const Result<QString> inside = questions::exhibitPathIn(m_folder.path(), file);
+        const Result<QString> inside = exhibitPathIn(m_folder.path(), file);
         QString trouble;
         if (!QDir::isAbsolutePath(normal) && !QFileInfo::exists(m_folder.filePath(normal)))
             trouble = QStringLiteral("exhibit \"%1\" not found").arg(file);
