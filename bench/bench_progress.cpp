@@ -6,8 +6,8 @@
 // name prompt (the read of the missed questions). Prints medians and the slowest.
 //   build/dev/bench/bench_progress [ATTEMPTS]
 #include "BenchSupport.h"
-#include "core/db/BankSchema.h"
 #include "core/db/Database.h"
+#include "core/db/Statements.h"
 #include "gui/app/Application.h"
 #include "support/BankFixture.h"
 #include "support/FakePlatform.h"
@@ -38,7 +38,7 @@ double timed(const std::function<void()> &step)
 // attempt) answered wrongly.
 void makeHistory(BankFixture &bank, int attempts)
 {
-    for (const QString &statement : bank::programTableStatements())
+    for (const QString &statement : statements::programTableStatements())
         bank.exec(statement);
     for (int exam = 1; exam <= 3; ++exam)
         bank.addQuestions(exam, 1, 400);
