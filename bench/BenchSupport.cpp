@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include "gui/app/Application.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,31 +19,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace bench {
-
-double Series::median() const
-{
-    QList<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
-}
-
-void Series::print() const
-{
-    if (ms.isEmpty())
-        return;
-    const double slowest = *std::max_element(ms.cbegin(), ms.cend());
-    std::printf("  %-44s %6lld runs   median %8.2f ms   max %8.2f ms", qPrintable(name), qlonglong(ms.size()), median(),
-                slowest);
-    if (goalMs > 0)
-        std::printf("   goal %6.1f ms   %s", goalMs, median() <= goalMs ? "met" : "MISSED");
-    std::printf("\n");
-    std::fflush(stdout);
-}
-
 namespace {
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+double processorNowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // Notes which windows have painted since it was made.
 class PaintWatch : public QObject
@@ -64,9 +60,10 @@ private:
 
 } // namespace
 
-double timedUntilPainted(const std::function<void()> &step, const std::function<QWidget *()> &window)
+void Series::time(const std::function<void()> &step, const std::function<QWidget *()> &window)
 {
     PaintWatch watch;
+    const double processorStart = processorNowMs();
     QElapsedTimer timer;
     timer.start();
     step();
@@ -75,10 +72,38 @@ double timedUntilPainted(const std::function<void()> &step, const std::function<
     while (shown && !watch.painted(shown) && timer.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    ms.append(double(timer.nsecsElapsed()) / 1e6);
+    processorMs.append(processorNowMs() - processorStart);
     if (shown && !watch.painted(shown))
         qFatal("the window %s did not paint", qPrintable(shown->objectName()));
-    return ms;
+}
+
+double Series::median() const
+{
+    return medianOf(ms);
+}
+
+void Series::print() const
+{
+    if (ms.isEmpty())
+        return;
+    const double slowest = *std::max_element(ms.cbegin(), ms.cend());
+    std::printf("  %-44s %6lld runs   median %8.2f ms   max %8.2f ms   processor %8.2f ms", qPrintable(name),
+                qlonglong(ms.size()), median(), slowest, medianOf(processorMs));
+    if (goalMs > 0)
+        std::printf("   goal %6.1f ms   %s", goalMs, median() <= goalMs ? "met" : "MISSED");
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+QAbstractButton *button(Application &app, WindowId window, const char *name)
+{
+    QWidget *shown = app.windows().find(window);
+    auto *found =
+        shown && shown->isVisible() ? shown->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
+    if (!found)
+        qFatal("no button %s on screen", name);
+    return found;
 }
 
 namespace {
@@ -96,10 +121,14 @@ double statusMiB(const char *field)
     return 0;
 }
 
-void exec(QSqlDatabase &db, const QString &sql)
+void exec(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(db);
-    if (!query.exec(sql))
+    if (!query.prepare(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
         qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
 }
 
@@ -123,6 +152,52 @@ QString memoryLine()
         .arg(statusMiB("RssFile") + statusMiB("RssShmem"), 0, 'f', 1);
 }
 
+void makeQuestions(const QString &bankFile, int exam, const BankQuestions &questions)
+{
+    const QString name = QStringLiteral("make-") + bankFile;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(bankFile);
+        if (!db.open())
+            qFatal("cannot open %s", qPrintable(bankFile));
+        exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        exec(db, QStringLiteral("PRAGMA synchronous=OFF"));
+        exec(db, QStringLiteral("BEGIN"));
+        QString pictureCase = QStringLiteral("NULL");
+        if (!questions.pictures.isEmpty()) {
+            pictureCase = QStringLiteral("CASE i / 7 % %1").arg(questions.pictures.size());
+            for (int k = 0; k < questions.pictures.size(); ++k)
+                pictureCase += QStringLiteral(" WHEN %1 THEN '%2'").arg(k).arg(questions.pictures.at(k));
+            pictureCase += QStringLiteral(" END");
+        }
+        exec(db, QStringLiteral("DELETE FROM exam%1").arg(exam));
+        exec(db, QStringLiteral("DELETE FROM exam%1%1").arg(exam));
+        exec(db,
+             QStringLiteral("WITH RECURSIVE texts(question, choice, explanation) AS (SELECT ?, ?, ?),"
+                            " n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                            " INSERT INTO exam%1%1 (ID, question, answer1, answer2, answer3, answer4,"
+                            " correctanswer1, correctanswer2, correctanswer3, correctanswer4, explanation,"
+                            " diagram1, question_type)"
+                            " SELECT i, 'Question ' || i || ' of exam %1: ' || question,"
+                            " 'Choice 1 of ' || i || choice, 'Choice 2 of ' || i || choice,"
+                            " 'Choice 3 of ' || i || choice, 'Choice 4 of ' || i || choice,"
+                            " i % 4 = 0, i % 4 = 1, i % 4 = 2 OR i % 2 = 0, i % 4 = 3,"
+                            " 'Explanation of ' || i || ': ' || explanation,"
+                            " CASE WHEN i % 7 = 0 THEN %2 END,"
+                            " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END FROM n, texts")
+                 .arg(exam)
+                 .arg(pictureCase),
+             {questions.question, questions.choice, questions.explanation, questions.count});
+        exec(db, QStringLiteral("INSERT INTO exam%1 SELECT ID, question, answer1, answer2, answer3, answer4,"
+                                " 0, 0, 0, 0, explanation, diagram1, question_type FROM exam%1%1")
+                     .arg(exam));
+        exec(db, QStringLiteral("DELETE FROM tblRandom"));
+        exec(db, QStringLiteral("COMMIT"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void makeBankFolder(const QString &sampleFolder, const QString &folder, int questions)
 {
     QDir(folder).mkpath(QStringLiteral("."));
@@ -137,50 +212,14 @@ void makeBankFolder(const QString &sampleFolder, const QString &folder, int ques
         qFatal("cannot copy the sample bank from %s", qPrintable(sampleFolder));
     if (questions <= 0)
         return;
-
-    const QString name = QStringLiteral("make-") + folder;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(bankFile);
-        if (!db.open())
-            qFatal("cannot open %s", qPrintable(bankFile));
-        exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-        exec(db, QStringLiteral("PRAGMA synchronous=OFF"));
-        exec(db, QStringLiteral("BEGIN"));
-        QString pictureCase = QStringLiteral("NULL");
-        if (!pictures.isEmpty()) {
-            pictureCase = QStringLiteral("CASE i / 7 % %1").arg(pictures.size());
-            for (int k = 0; k < pictures.size(); ++k)
-                pictureCase += QStringLiteral(" WHEN %1 THEN '%2'").arg(k).arg(pictures.at(k));
-            pictureCase += QStringLiteral(" END");
-        }
-        for (int exam = 1; exam <= 3; ++exam) {
-            exec(db, QStringLiteral("DELETE FROM exam%1").arg(exam));
-            exec(db, QStringLiteral("DELETE FROM exam%1%1").arg(exam));
-            // Texts of about the sample's length: a question of two lines,
-            // short choices and an explanation of a few lines.
-            exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                    " INSERT INTO exam%2%2 (ID, question, answer1, answer2, answer3, answer4,"
-                                    " correctanswer1, correctanswer2, correctanswer3, correctanswer4, explanation,"
-                                    " diagram1, question_type)"
-                                    " SELECT i, 'Question ' || i || ' of exam %2: ' || printf('%.120c', 'q') || '?',"
-                                    " 'Choice 1 of ' || i, 'Choice 2 of ' || i, 'Choice 3 of ' || i,"
-                                    " 'Choice 4 of ' || i, i % 4 = 0, i % 4 = 1, i % 4 = 2 OR i % 2 = 0, i % 4 = 3,"
-                                    " 'Explanation of ' || i || ': ' || printf('%.200c', 'e'),"
-                                    " CASE WHEN i % 7 = 0 THEN %3 END,"
-                                    " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END FROM n")
-                         .arg(questions)
-                         .arg(exam)
-                         .arg(pictureCase));
-            exec(db, QStringLiteral("INSERT INTO exam%1 SELECT ID, question, answer1, answer2, answer3, answer4,"
-                                    " 0, 0, 0, 0, explanation, diagram1, question_type FROM exam%1%1")
-                         .arg(exam));
-        }
-        exec(db, QStringLiteral("DELETE FROM tblRandom"));
-        exec(db, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    // Texts of about the sample's length: a question of two lines, short
+    // choices and an explanation of a few lines.
+    const BankQuestions generated{.count = questions,
+                                  .question = QString(120, QLatin1Char('q')) + QLatin1Char('?'),
+                                  .explanation = QString(200, QLatin1Char('e')),
+                                  .pictures = pictures};
+    for (int exam = 1; exam <= 3; ++exam)
+        makeQuestions(bankFile, exam, generated);
 }
 
 ChildRun runChild(const QString &program, const QStringList &arguments)

@@ -1,38 +1,63 @@
 #pragma once
 
-// What the benchmarks share: banks of any size made from the sample bank, a
-// series of timings with its median, a step timed until its window has laid
-// out and painted, memory figures of this process, and child processes timed
-// with their peak memory.
+// What the benchmarks share: banks of generated questions, a series of
+// timings of steps each timed until its window has laid out and painted, the
+// buttons of the program's windows, memory figures of this process, and child
+// processes timed with their peak memory.
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class Application;
+class QAbstractButton;
 class QWidget;
+enum class WindowId;
 
 namespace bench {
 
+// Wall-clock times of a step, and the processor time of this process beside
+// them: on a machine shared with other work the two differ, and the latter is
+// what the program itself spent.
 struct Series {
     QString name;
     double goalMs = 0; // 0: no goal
-    QList<double> ms;
+    QList<double> ms = {};
+    QList<double> processorMs = {};
 
+    // Runs the step, then processes events until the window that window()
+    // gives after the step has painted (and nothing is left to process), and
+    // adds its times. Without a window (none, or nullptr) it times the step
+    // and the events it leaves.
+    void time(const std::function<void()> &step, const std::function<QWidget *()> &window = {});
     double median() const;
     void print() const;
 };
 
-// Runs the step, then processes events until the window that window() gives
-// after the step has painted (and nothing is left to process); the time in ms.
-// Without a window (nullptr) it times the step and the events it leaves.
-double timedUntilPainted(const std::function<void()> &step, const std::function<QWidget *()> &window);
+// The button of that name in the program's window, which must be on screen.
+QAbstractButton *button(Application &app, WindowId window, const char *name);
 
 // Resident and peak resident memory of this process, in MiB.
 double residentMiB();
 double peakResidentMiB();
 // "resident 37.1 MiB (private 9.8 MiB, files and libraries 27.3 MiB)".
 QString memoryLine();
+
+// Generated questions of a bank: IDs 1..count in the exam's answer key and
+// the same rows, all marks clear, in its answer sheet; odd IDs single-answer,
+// even IDs multiple-answer. Each text is its label ("Question 7 of exam 1: ",
+// "Choice 2 of 7", "Explanation of 7: ") and the text given for its kind.
+struct BankQuestions {
+    int count = 0;
+    QString question = {};
+    QString choice = {};
+    QString explanation = {};
+    QStringList pictures = {}; // every seventh question names one of them, in turn; none: no exhibits
+};
+
+// Replaces the questions of exam n in the bank file with these, and empties the draw.
+void makeQuestions(const QString &bankFile, int exam, const BankQuestions &questions);
 
 // A bank folder made from the sample bank folder (the bank file and its
 // pictures): with questions > 0 every exam holds that many generated questions

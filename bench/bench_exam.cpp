@@ -26,18 +26,10 @@
 
 #include <cstdio>
 
+using bench::button;
 using bench::Series;
 
 namespace {
-
-QAbstractButton *button(Application &app, WindowId id, const char *name)
-{
-    QWidget *window = app.windows().find(id);
-    auto *found = window ? window->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
-    if (!found)
-        qFatal("no button %s", name);
-    return found;
-}
 
 // The program on a copy of a bank, and the steps of an exam through its windows.
 class ExamRun
@@ -59,7 +51,7 @@ public:
     // Times one step until the window it shows has painted; new steps go here.
     void time(Series &series, const std::function<void()> &step, std::optional<WindowId> shows)
     {
-        series.ms.append(bench::timedUntilPainted(step, [&]() -> QWidget * {
+        series.time(step, [&]() -> QWidget * {
             if (!shows)
                 return nullptr;
             QWidget *shown = window(*shows);
@@ -67,7 +59,7 @@ public:
                 qFatal("the step did not show its window: %s",
                        qPrintable(m_fakes.prompts.texts().join(QLatin1Char('\n'))));
             return shown;
-        }));
+        });
     }
     void untimed(const std::function<void()> &step)
     {
@@ -209,7 +201,7 @@ int emptyWindow(const QString &size)
     if (const QStringList sides = size.split(QLatin1Char('x')); sides.size() == 2)
         window.resize(sides.at(0).toInt(), sides.at(1).toInt());
     Series shown{QStringLiteral("empty main window shown"), 0, {}};
-    shown.ms.append(bench::timedUntilPainted([&] { window.show(); }, [&] { return &window; }));
+    shown.time([&] { window.show(); }, [&] { return &window; });
     std::printf("  empty main window %4dx%-4d:    %s\n", window.width(), window.height(),
                 qPrintable(bench::memoryLine()));
     return 0;

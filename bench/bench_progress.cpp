@@ -6,8 +6,8 @@
 // name prompt (the read of the missed questions). Prints medians and the slowest.
 //   build/dev/bench/bench_progress [ATTEMPTS]
 #include "BenchSupport.h"
-#include "core/db/BankSchema.h"
 #include "core/db/Database.h"
+#include "core/db/Statements.h"
 #include "gui/app/Application.h"
 #include "support/BankFixture.h"
 #include "support/FakePlatform.h"
@@ -15,33 +15,25 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTableWidget>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
 
 using bench::Series;
 
-// The step and the events it leaves: laid out and painted, on screen.
-double timed(const std::function<void()> &step)
-{
-    return bench::timedUntilPainted(step, [] { return nullptr; });
-}
-
 // 400 questions in each exam, and attempts attempts, a day apart, of exams 1,
 // 2, 3 in turn; each has 60 of the questions, every seventh (shifted by the
 // attempt) answered wrongly.
 void makeHistory(BankFixture &bank, int attempts)
 {
-    for (const QString &statement : bank::programTableStatements())
+    for (const QString &statement : statements::programTableStatements())
         bank.exec(statement);
     for (int exam = 1; exam <= 3; ++exam)
-        bank.addQuestions(exam, 1, 400);
+        bench::makeQuestions(bank.bankPath(), exam, {.count = 400});
     bank.exec(QStringLiteral("BEGIN"));
     bank.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                              " INSERT INTO attempts (id, exam, candidate, started, ended, seconds_used, questions,"
@@ -70,11 +62,7 @@ void pickProgress(Application &app)
 
 QAbstractButton *button(Application &app, const char *name)
 {
-    QWidget *window = progressWindow(app);
-    auto *found = window ? window->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
-    if (!found)
-        qFatal("no button %s in the Progress window", name);
-    return found;
+    return bench::button(app, WindowId::Progress, name);
 }
 
 } // namespace
@@ -104,7 +92,7 @@ int main(int argc, char *argv[])
         auto app = std::make_unique<Application>(fakes.platform);
         app->start();
         QCoreApplication::processEvents();
-        firstOpen.ms.append(timed([&] { pickProgress(*app); }));
+        firstOpen.time([&] { pickProgress(*app); });
         auto *shown = progressWindow(*app) ? progressWindow(*app)->findChild<QTableWidget *>("tblAttempts") : nullptr;
         if (!shown || !progressWindow(*app)->isVisible() || shown->rowCount() != attempts)
             qFatal("the Progress window did not show the history: %s",
@@ -112,10 +100,10 @@ int main(int argc, char *argv[])
         for (int again = 0; again < 5; ++again) {
             button(*app, "cmdReturn")->click();
             QCoreApplication::processEvents();
-            reopen.ms.append(timed([&] { pickProgress(*app); }));
+            reopen.time([&] { pickProgress(*app); });
         }
         // The name prompt answers at once with an empty name; the start is then abandoned.
-        practise.ms.append(timed([&] { button(*app, "cmdPractiseMissed")->click(); }));
+        practise.time([&] { button(*app, "cmdPractiseMissed")->click(); });
         if (!app->windows().find(WindowId::TestInformation))
             qFatal("Practise Missed Questions did not start: %s",
                    qPrintable(fakes.prompts.texts().join(QLatin1Char('\n'))));

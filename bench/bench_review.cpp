@@ -18,58 +18,39 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
 
 using bench::Series;
 
-// The step and the events it leaves: laid out and painted, on screen.
-double timed(const std::function<void()> &step)
+// The key of every exam and a matching answer sheet: questions and
+// explanations of a few hundred characters, half of them single-answer,
+// every seventh with an exhibit.
+void makeBank(const BankFixture &bank, int questions)
 {
-    return bench::timedUntilPainted(step, [] { return nullptr; });
+    const bench::BankQuestions generated{.count = questions,
+                                         .question = QString(300, QLatin1Char('q')),
+                                         .explanation = QString(500, QLatin1Char('e')),
+                                         .pictures = {QStringLiteral("exhibit.png")}};
+    for (int exam = 1; exam <= 3; ++exam)
+        bench::makeQuestions(bank.bankPath(), exam, generated);
 }
 
-// The key of every exam and a matching answer sheet, in one transaction:
-// questions and explanations of a few hundred characters, half of them
-// single-answer, every seventh with an exhibit.
-void makeBank(BankFixture &bank, int questions)
+WindowId reviewId(int exam)
 {
-    bank.exec(QStringLiteral("BEGIN"));
-    for (int exam = 1; exam <= 3; ++exam) {
-        bank.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                           " INSERT INTO exam%2%2 (ID, question, answer1, answer2, answer3, answer4, correctanswer1,"
-                           " correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, question_type)"
-                           " SELECT i, 'Question ' || i || ' of exam %2: ' || printf('%.300c', 'q'),"
-                           " 'Choice 1 of ' || i, 'Choice 2 of ' || i, 'Choice 3 of ' || i, 'Choice 4 of ' || i,"
-                           " i % 4 = 0, i % 4 = 1, i % 4 = 2 OR i % 2 = 0, i % 4 = 3,"
-                           " 'Explanation of ' || i || ': ' || printf('%.500c', 'e'),"
-                           " CASE WHEN i % 7 = 0 THEN 'exhibit' || i || '.png' END,"
-                           " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END FROM n")
-                .arg(questions)
-                .arg(exam));
-        bank.exec(QStringLiteral("INSERT INTO exam%1 SELECT ID, question, answer1, answer2, answer3, answer4,"
-                                 " 0, 0, 0, 0, explanation, diagram1, question_type FROM exam%1%1")
-                      .arg(exam));
-    }
-    bank.exec(QStringLiteral("COMMIT"));
+    const WindowId ids[] = {WindowId::Review1, WindowId::Review2, WindowId::Review3};
+    return ids[exam - 1];
 }
 
 QWidget *reviewWindow(Application &app, int exam)
 {
-    const WindowId ids[] = {WindowId::Review1, WindowId::Review2, WindowId::Review3};
-    return app.windows().find(ids[exam - 1]);
+    return app.windows().find(reviewId(exam));
 }
 
 QAbstractButton *button(Application &app, int exam, const char *name)
 {
-    QWidget *window = reviewWindow(app, exam);
-    auto *found = window ? window->findChild<QAbstractButton *>(QString::fromLatin1(name)) : nullptr;
-    if (!found)
-        qFatal("no button %s in the review window of exam %d", name, exam);
-    return found;
+    return bench::button(app, reviewId(exam), name);
 }
 
 void pickReview(Application &app, int exam)
@@ -121,15 +102,15 @@ int main(int argc, char *argv[])
         app->start();
         QCoreApplication::processEvents();
         for (int exam = 1; exam <= 3; ++exam) {
-            (exam == 1 ? firstOpen : open).ms.append(timed([&] { pickReview(*app, exam); }));
+            (exam == 1 ? firstOpen : open).time([&] { pickReview(*app, exam); });
             if (!reviewWindow(*app, exam) || !reviewWindow(*app, exam)->isVisible() || shownId(*app, exam) != 1)
                 qFatal("the review window did not open: %s", qPrintable(fakes.prompts.texts().join(QLatin1Char('\n'))));
             for (int i = 0; i < moves; ++i)
-                next.ms.append(timed([&] { button(*app, exam, "CmdNextQ")->click(); }));
+                next.time([&] { button(*app, exam, "CmdNextQ")->click(); });
             for (int i = 0; i < moves / 2; ++i)
-                previous.ms.append(timed([&] { button(*app, exam, "cmdPrevQ")->click(); }));
+                previous.time([&] { button(*app, exam, "cmdPrevQ")->click(); });
             button(*app, exam, "cmdEnd")->click();
-            reopen.ms.append(timed([&] { pickReview(*app, exam); }));
+            reopen.time([&] { pickReview(*app, exam); });
             button(*app, exam, "cmdEnd")->click();
         }
         app.reset();
@@ -148,7 +129,7 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         walkStartMiB = bench::residentMiB();
         for (int i = 0; i < questions; ++i)
-            walk.ms.append(timed([&] { button(app, 1, "CmdNextQ")->click(); }));
+            walk.time([&] { button(app, 1, "CmdNextQ")->click(); });
         if (shownId(app, 1) != questions)
             qFatal("the walk ended on question %d", shownId(app, 1));
         walkEndMiB = bench::residentMiB();

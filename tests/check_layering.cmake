@@ -1,6 +1,8 @@
 # Fails when a source of the core (src/core) or of the bank tool (tools/bank)
 # includes a header of Qt Widgets, Qt Print Support or the windows, or when a
-# core source includes Qt Gui: the core links Qt Core and Qt Sql only.
+# core source includes Qt Gui: the core links Qt Core and Qt Sql only. The
+# bank's layer (src/core/db) also includes nothing of the exam (core/exam/),
+# which is built on it.
 file(GLOB_RECURSE core_sources ${ROOT}/src/core/*.h ${ROOT}/src/core/*.cpp)
 file(GLOB_RECURSE tool_sources ${ROOT}/tools/bank/*.h ${ROOT}/tools/bank/*.cpp)
 set(widget_includes "#include [<\"](QtWidgets/|QtPrintSupport/|QtCharts/|gui/|Q(Widget|Application|AbstractButton|Label|LineEdit|TextEdit|PlainTextEdit|PushButton|CheckBox|RadioButton|MainWindow|Dialog|MessageBox|Printer)[>\"])")
@@ -13,6 +15,8 @@ foreach(source ${core_sources} ${tool_sources})
       list(APPEND faults "${source}: ${line}")
     elseif(source MATCHES "/src/core/" AND line MATCHES "${gui_includes}")
       list(APPEND faults "${source}: ${line}")
+    elseif(source MATCHES "/src/core/db/" AND line MATCHES "#include \"core/exam/")
+      list(APPEND faults "${source}: ${line}")
     endif()
   endforeach()
 endforeach()
@@ -20,7 +24,7 @@ if(faults)
   list(JOIN faults "\n  " shown)
   message(FATAL_ERROR "Includes that break the layering:\n  ${shown}")
 endif()
-message(STATUS "layering kept: ${ROOT}/src/core includes no GUI header, the bank tool no widget header")
+message(STATUS "layering kept: ${ROOT}/src/core includes no GUI header, its db no exam header, the bank tool no widget header")
 
 # The exchange formats (tools/bank/formats) link Qt Core and the core's Result
 # alone: they include no other header of the core and none of Qt Gui or Widgets.

@@ -225,9 +225,10 @@ private slots:
         const Result<jet::ImportReport> report = jet::importAccessFile(access, converted);
         QVERIFY2(report, qPrintable(report.error()));
         QVERIFY(report->tables.isEmpty());
-        const bank::CheckReport check = banktool::checkBank(converted);
-        QVERIFY(!check.problems.isEmpty());
-        QCOMPARE(check.problems.first().text(), QStringLiteral("exam 1: table \"exam1\" is missing"));
+        QList<bank::CheckProblem> problems;
+        banktool::checkBank(converted, bank::collectInto(problems));
+        QVERIFY(!problems.isEmpty());
+        QCOMPARE(problems.first().text(), QStringLiteral("exam 1: table \"exam1\" is missing"));
     }
 
     // The bundled sample bank as an Access file, through the bank tool: each

@@ -291,8 +291,10 @@ private:
             return opened ? QStringLiteral("(the draw opened)") : opened.error();
         }
         case Action::Check: {
+            QList<bank::CheckProblem> problems;
+            banktool::checkBank(bank().bankPath(), bank::collectInto(problems));
             QStringList texts;
-            for (const bank::CheckProblem &problem : banktool::checkBank(bank().bankPath()).problems)
+            for (const bank::CheckProblem &problem : problems)
                 texts.append(problem.text());
             return texts.join(QLatin1Char('\n'));
         }

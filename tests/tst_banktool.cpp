@@ -267,9 +267,10 @@ void TstBankTool::buildWritesTheBank()
              QStringList({QStringLiteral("e1-topology.png"), QStringLiteral("e2-console.png"),
                           QStringLiteral("varnex09.mdb")}));
 
-    const bank::CheckReport report = banktool::checkBank(bankPath, 2);
+    QList<bank::CheckProblem> found;
+    const bank::CheckReport report = banktool::checkBank(bankPath, bank::collectInto(found), 2);
     QStringList problems;
-    for (const bank::CheckProblem &p : report.problems)
+    for (const bank::CheckProblem &p : found)
         problems.append(p.text());
     QCOMPARE(problems, QStringList());
     QCOMPARE(report.questions, 6);
@@ -591,9 +592,10 @@ void TstBankTool::checkFindsProblems()
             writeBytes(path, content);
     }
 
-    const bank::CheckReport report = banktool::checkBank(bankPath, 2);
+    QList<bank::CheckProblem> found;
+    banktool::checkBank(bankPath, bank::collectInto(found), 2);
     QStringList problems;
-    for (const bank::CheckProblem &p : report.problems)
+    for (const bank::CheckProblem &p : found)
         problems.append(p.text());
     QCOMPARE(problems.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
@@ -615,7 +617,8 @@ void TstBankTool::checkNeverChangesTheFile()
             bank.exec(statement);
         }
         const QByteArray bytes = fileBytes(bankPath);
-        const bank::CheckReport report = banktool::checkBank(bankPath, 2);
+        QList<bank::CheckProblem> problems;
+        const bank::CheckReport report = banktool::checkBank(bankPath, bank::collectInto(problems), 2);
         QVERIFY2(report.exams == 3, qPrintable(statement));
         QCOMPARE(fileBytes(bankPath), bytes);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), before);

@@ -1,8 +1,8 @@
 // The Progress window (the stored attempts, each exam's scores, the chart)
 // and Practise Missed Questions, from the Review menu to the exam it starts.
-#include "core/db/BankSchema.h"
 #include "core/db/Database.h"
 #include "core/db/RandomDraw.h"
+#include "core/db/Statements.h"
 #include "core/exam/TickClock.h"
 #include "gui/exam/StartNotice.h"
 #include "gui/results/ProgressWindow.h"
@@ -30,7 +30,7 @@ struct StoredAttempt {
 
 void addProgramTables(BankFixture &bank)
 {
-    for (const QString &statement : bank::programTableStatements())
+    for (const QString &statement : statements::programTableStatements())
         bank.exec(statement);
 }
 

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Database db(path);
         (void)db.open();
     }
-    (void)banktool::checkBank(path);
+    (void)banktool::checkBank(path, [](const bank::CheckProblem &problem) { (void)problem.text(); });
     return 0;
 }

@@ -154,7 +154,7 @@ Result<void> readPicture(const QString &path)
     return {};
 }
 
-bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam, const bank::ProblemSink &sink)
+bank::CheckReport checkBank(const QString &bankFile, const bank::ProblemSink &sink, int questionsPerExam)
 {
     return bank::checkBankFile(bankFile, questionsPerExam, readPicture, sink);
 }
@@ -163,7 +163,7 @@ int checkCommand(const QString &bankFile, QTextStream &out, QTextStream &err)
 {
     // Each problem is printed as it is found: a bank with many keeps no list of them.
     const bank::CheckReport report =
-        checkBank(bankFile, kExamQuestions, [&](const bank::CheckProblem &problem) { out << problem.text() << '\n'; });
+        checkBank(bankFile, [&](const bank::CheckProblem &problem) { out << problem.text() << '\n'; });
     if (report.ok()) {
         out << QStringLiteral("OK: %1 questions in %2 exams").arg(report.questions).arg(report.exams) << Qt::endl;
         return 0;
@@ -197,9 +197,8 @@ int importCommand(const QString &accessFile, const QString &bankFile, QTextStrea
 
 void printCheck(const QString &bankFile, QTextStream &out)
 {
-    const bank::CheckReport check = checkBank(bankFile, kExamQuestions, [&](const bank::CheckProblem &problem) {
-        out << "check: " << problem.text() << '\n';
-    });
+    const bank::CheckReport check =
+        checkBank(bankFile, [&](const bank::CheckProblem &problem) { out << "check: " << problem.text() << '\n'; });
     if (check.ok())
         out << QStringLiteral("check OK: %1 questions in %2 exams").arg(check.questions).arg(check.exams) << '\n';
     out.flush();

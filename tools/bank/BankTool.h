@@ -13,9 +13,10 @@ namespace banktool {
 // Reads the file at path as a picture; fails with the reader's reason.
 Result<void> readPicture(const QString &path);
 
-// The bank check with exhibit pictures read as the program reads them.
-bank::CheckReport checkBank(const QString &bankFile, int questionsPerExam = kExamQuestions,
-                            const bank::ProblemSink &sink = {});
+// The bank check with exhibit pictures read as the program reads them; each
+// problem goes to sink (bank::collectInto for a list of them).
+bank::CheckReport checkBank(const QString &bankFile, const bank::ProblemSink &sink,
+                            int questionsPerExam = kExamQuestions);
 
 // Reads the YAML bank in bankDir and writes outDir/varnex09.mdb and every
 // exhibit picture. On any fault nothing is written and an existing bank file

@@ -7,8 +7,8 @@
 
 #include "core/db/Database.h"
 #include "core/db/ExamTables.h"
+#include "core/db/ExhibitPath.h"
 #include "core/db/SqlError.h"
-#include "core/exam/QuestionRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +183,7 @@ Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
                 question.explanation = rows.value(9).toString();
                 if (const QString diagram = rows.value(10).toString(); !diagram.isEmpty()) {
                     // Only a picture inside the bank's folder, and only a regular file, is read.
-                    const Result<QString> path = questions::exhibitPathIn(folder.path(), diagram);
+                    const Result<QString> path = bank::exhibitPathIn(folder.path(), diagram);
                     if (!path)
                         return Failure{
                             QStringLiteral("The picture of exam %1 is refused: %2").arg(exam).arg(path.error())};

@@ -2,8 +2,8 @@
 
 #include "core/db/BankSchema.h"
 #include "core/db/ExamTables.h"
+#include "core/db/ExhibitPath.h"
 #include "core/db/SqlError.h"
-#include "core/exam/QuestionRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,10 +64,7 @@ private:
                  CheckProblem::Severity severity = CheckProblem::Severity::Error)
     {
         ++m_report.found;
-        if (m_sink)
-            m_sink(CheckProblem{severity, exam, id, message});
-        else
-            m_report.problems.append(CheckProblem{severity, exam, id, message});
+        m_sink(CheckProblem{severity, exam, id, message});
     }
 
     // Table names as stored, by their lower-case form; false when the catalogue is unreadable.
@@ -255,7 +252,7 @@ void Checker::checkExhibit(int exam, qint64 id, const QString &file)
     auto known = m_imageProblems.constFind(file);
     if (known == m_imageProblems.constEnd()) {
         const QString normal = QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const Result<QString> inside = questions::exhibitPathIn(m_folder.path(), file);
+        const Result<QString> inside = exhibitPathIn(m_folder.path(), file);
         QString trouble;
         if (!QDir::isAbsolutePath(normal) && !QFileInfo::exists(m_folder.filePath(normal)))
             trouble = QStringLiteral("exhibit \"%1\" not found").arg(file);
@@ -387,18 +384,17 @@ Result<void> checkFileKind(const QString &path)
 
 } // namespace
 
+ProblemSink collectInto(QList<CheckProblem> &problems)
+{
+    return [&problems](const CheckProblem &problem) { problems.append(problem); };
+}
+
 CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReader &readPicture,
                           const ProblemSink &sink)
 {
     if (const Result<void> kind = checkFileKind(path); !kind) {
-        CheckReport report;
-        const CheckProblem problem{CheckProblem::Severity::Error, 0, {}, kind.error()};
-        if (sink)
-            sink(problem);
-        else
-            report.problems.append(problem);
-        report.found = 1;
-        return report;
+        sink(CheckProblem{CheckProblem::Severity::Error, 0, {}, kind.error()});
+        return CheckReport{.found = 1};
     }
 
     const QString connection = QStringLiteral("bankcheck-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -416,15 +412,11 @@ CheckReport checkBankFile(const QString &path, int questionsPerExam, const Pictu
         db.setDatabaseName(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded)
                            + (journal ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=ro&immutable=1")));
         if (!db.open()) {
-            const CheckProblem problem{CheckProblem::Severity::Error,
-                                       0,
-                                       {},
-                                       QStringLiteral("\"%1\" cannot be opened: %2")
-                                           .arg(QDir::toNativeSeparators(path), sqlErrorText(db.lastError()))};
-            if (sink)
-                sink(problem);
-            else
-                report.problems.append(problem);
+            sink(CheckProblem{CheckProblem::Severity::Error,
+                              0,
+                              {},
+                              QStringLiteral("\"%1\" cannot be opened: %2")
+                                  .arg(QDir::toNativeSeparators(path), sqlErrorText(db.lastError()))});
             report.found = 1;
         } else {
             report = Checker(path, questionsPerExam, readPicture, sink).run(db);

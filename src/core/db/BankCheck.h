@@ -12,7 +12,8 @@
 // the answer sheets and keys of each exam matching, marks that are 0 or 1, a
 // single correct mark for single-answer questions, readable exhibit pictures
 // and the number of questions of each exam. It opens the file read-only and
-// never changes it; it returns what it finds and prints nothing.
+// never changes it; it hands each problem to a sink as it finds it, returns
+// the counts, and prints nothing.
 namespace bank {
 
 struct CheckProblem {
@@ -29,10 +30,9 @@ struct CheckProblem {
 };
 
 struct CheckReport {
-    QList<CheckProblem> problems; // empty when they were handed to a ProblemSink
-    int found = 0;                // problems found
-    int questions = 0;            // rows of the answer-key tables
-    int exams = 0;                // exams whose table pair could be read
+    int found = 0;     // problems found
+    int questions = 0; // rows of the answer-key tables
+    int exams = 0;     // exams whose table pair could be read
 
     bool ok() const { return found == 0; }
 };
@@ -40,16 +40,19 @@ struct CheckReport {
 // Reads the picture file at a path; fails with the reader's reason.
 using PictureReader = std::function<Result<void>(const QString &path)>;
 
-// Takes each problem as it is found, in place of the report's list.
+// Takes each problem as it is found.
 using ProblemSink = std::function<void(const CheckProblem &problem)>;
+
+// The sink for a caller that wants the problems in a list: appends each to problems.
+ProblemSink collectInto(QList<CheckProblem> &problems);
 
 // Checks the bank file at path. Exhibit files are looked up relative to the
 // folder of the bank file and read with readPicture. questionsPerExam is the
 // number of questions each exam must have. The tables are read once, row by
 // row, both tables of an exam side by side in the order of their IDs, so the
-// check keeps only a few rows at a time at any size of bank (and, given a
-// sink, no list of problems either).
+// check keeps only a few rows at a time at any size of bank (and, unless the
+// sink keeps them, no list of problems either).
 CheckReport checkBankFile(const QString &path, int questionsPerExam, const PictureReader &readPicture,
-                          const ProblemSink &sink = {});
+                          const ProblemSink &sink);
 
 } // namespace bank

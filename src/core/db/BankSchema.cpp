@@ -52,25 +52,6 @@ QStringList createStatements()
     return statements;
 }
 
-QStringList programTableStatements()
-{
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS marked_questions (exam INTEGER NOT NULL, ID INTEGER NOT NULL, "
-                       "PRIMARY KEY (exam, ID))"),
-        // The exam under way: enough to take it up again after the program ended without finishing it.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS exam_progress (exam INTEGER PRIMARY KEY, candidate TEXT, "
-                       "started TEXT, seconds_left INTEGER, position INTEGER, paused INTEGER, "
-                       "questions INTEGER, seconds_total INTEGER)"),
-        // Every exam that reached its score sheet, and which of its questions were answered rightly.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS attempts (id INTEGER PRIMARY KEY, exam INTEGER NOT NULL, "
-                       "candidate TEXT, started TEXT, ended TEXT, seconds_used INTEGER, questions INTEGER, "
-                       "wrong INTEGER, score INTEGER, passed INTEGER)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS attempt_answers (attempt INTEGER NOT NULL "
-                       "REFERENCES attempts (id) ON DELETE CASCADE, ID INTEGER NOT NULL, correct INTEGER NOT NULL, "
-                       "PRIMARY KEY (attempt, ID))"),
-    };
-}
-
 QString quoted(const QString &identifier)
 {
     return QLatin1Char('[') + identifier + QLatin1Char(']');

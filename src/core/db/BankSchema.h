@@ -31,13 +31,6 @@ QList<TableSchema> requiredTables();
 // CREATE TABLE statements that make an empty bank.
 QStringList createStatements();
 
-// The tables the program adds to a bank for what the bank format does not
-// hold: the review marks and the progress of a running exam, and the history
-// of finished attempts. They are made, when missing, as the bank is opened;
-// the tables above are never changed, and a bank without the added tables is
-// still a complete bank.
-QStringList programTableStatements();
-
 // "[name]" quoting for SQL text; only ever used on the fixed names above.
 QString quoted(const QString &identifier);
 

@@ -82,7 +82,7 @@ Result<void> Database::open()
 
     // The tables the program adds. A bank that cannot take them (read-only,
     // say) still opens for reading; what needs them says why it failed.
-    for (const QString &statement : bank::programTableStatements())
+    for (const QString &statement : statements::programTableStatements())
         pragma.exec(statement);
     addIndexes();
     return {};

@@ -44,7 +44,7 @@ Result<void> storeDraw(Database &database, int exam, const QList<qint64> &ids)
         return rollbackWith(QStringLiteral("The progress of the last exam could not be cleared"), write);
     if (!write.exec(statements::clearDrawStatement()))
         return rollbackWith(QStringLiteral("The last draw could not be cleared"), write);
-    write.prepare(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"));
+    write.prepare(statements::appendDrawStatement());
     for (qsizetype k = 0; k < ids.size(); ++k) {
         write.addBindValue(qint64(k + 1));
         write.addBindValue(ids[k]);

@@ -126,6 +126,25 @@ QString drawnAnsweredQuery(int n)
         .arg(sheet);
 }
 
+QStringList programTableStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS marked_questions (exam INTEGER NOT NULL, ID INTEGER NOT NULL, "
+                       "PRIMARY KEY (exam, ID))"),
+        // The exam under way: enough to take it up again after the program ended without finishing it.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS exam_progress (exam INTEGER PRIMARY KEY, candidate TEXT, "
+                       "started TEXT, seconds_left INTEGER, position INTEGER, paused INTEGER, "
+                       "questions INTEGER, seconds_total INTEGER)"),
+        // Every exam that reached its score sheet, and which of its questions were answered rightly.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS attempts (id INTEGER PRIMARY KEY, exam INTEGER NOT NULL, "
+                       "candidate TEXT, started TEXT, ended TEXT, seconds_used INTEGER, questions INTEGER, "
+                       "wrong INTEGER, score INTEGER, passed INTEGER)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS attempt_answers (attempt INTEGER NOT NULL "
+                       "REFERENCES attempts (id) ON DELETE CASCADE, ID INTEGER NOT NULL, correct INTEGER NOT NULL, "
+                       "PRIMARY KEY (attempt, ID))"),
+    };
+}
+
 QString reviewMarksQuery()
 {
     return QStringLiteral("SELECT ID FROM marked_questions WHERE exam = ?");
@@ -162,9 +181,69 @@ QString clearAllProgressStatement()
     return QStringLiteral("DELETE FROM exam_progress");
 }
 
+QString lastProgressQuery()
+{
+    return QStringLiteral("SELECT exam, candidate, started, seconds_left, position, paused, questions,"
+                          " seconds_total FROM exam_progress ORDER BY rowid DESC LIMIT 1");
+}
+
+QString addAttemptStatement()
+{
+    return QStringLiteral("INSERT INTO attempts (exam, candidate, started, ended, seconds_used, questions, wrong,"
+                          " score, passed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
+
+QString addAttemptAnswerStatement()
+{
+    return QStringLiteral("INSERT OR REPLACE INTO attempt_answers (attempt, ID, correct)"
+                          " VALUES ((SELECT max(id) FROM attempts), ?, ?)");
+}
+
+QString attemptsQuery()
+{
+    return QStringLiteral("SELECT id, exam, candidate, started, ended, seconds_used, questions, wrong, "
+                          "score, passed FROM attempts ORDER BY ended DESC, id DESC");
+}
+
+QString missedQuestionsQuery(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    if (sheet.isEmpty())
+        return {};
+    // Only questions still in the exam's answer sheet: one taken out since cannot be asked again.
+    return QStringLiteral("SELECT attempt_answers.ID FROM attempt_answers"
+                          " INNER JOIN attempts ON attempts.id = attempt_answers.attempt"
+                          " INNER JOIN %1 ON %1.ID = attempt_answers.ID"
+                          " WHERE attempts.exam = ? AND attempt_answers.correct = 0"
+                          " GROUP BY attempt_answers.ID"
+                          " ORDER BY max(attempts.ended) DESC, max(attempts.id) DESC, attempt_answers.ID"
+                          " LIMIT ?")
+        .arg(sheet);
+}
+
 QString clearDrawStatement()
 {
     return QStringLiteral("DELETE FROM tblRandom");
+}
+
+QString appendDrawStatement()
+{
+    return QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)");
+}
+
+QString drawQuery()
+{
+    return QStringLiteral("SELECT ID FROM tblRandom ORDER BY sl_no, rowid");
+}
+
+QString drawnWithoutKeyQuery(int n)
+{
+    const QString key = bank::answerKeyTable(n);
+    if (key.isEmpty())
+        return {};
+    return QStringLiteral("SELECT tblRandom.ID FROM tblRandom LEFT JOIN %1 ON %1.ID = tblRandom.ID"
+                          " WHERE %1.ID IS NULL ORDER BY tblRandom.sl_no")
+        .arg(key);
 }
 
 QString clearShownAnswerStatement()

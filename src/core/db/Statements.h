@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The statement catalogue: every statement the program runs on the bank, as
 // fixed SQL text chosen by the exam number n (1, 2 or 3). Table names come from
@@ -37,6 +38,13 @@ QString resetMarksStatement(int n);
 // the ID and whether any of its four marks is set ("answered").
 QString drawnAnsweredQuery(int n);
 
+// The tables the program adds to a bank for what the bank format does not
+// hold: the review marks and the progress of a running exam, and the history
+// of finished attempts. They are made, when missing, as the bank is opened;
+// the bank's own tables are never changed, and a bank without the added
+// tables is still a complete bank.
+QStringList programTableStatements();
+
 // The review marks of a running exam, in marked_questions; each binds the
 // exam number first, then the question ID where there is one.
 QString reviewMarksQuery();
@@ -52,6 +60,24 @@ QString storeProgressStatement();
 QString clearProgressStatement();
 // Removes the progress of every exam (a new draw replaces the one it needs).
 QString clearAllProgressStatement();
+// The progress stored last: exam, candidate, started, seconds_left, position,
+// paused, questions, seconds_total.
+QString lastProgressQuery();
+
+// The history of finished attempts (attempts, attempt_answers). Appends an
+// attempt; binds exam, candidate, started, ended, seconds_used, questions,
+// wrong, score, passed.
+QString addAttemptStatement();
+// Appends the right or wrong of one question to the attempt appended last;
+// binds the question ID, then whether it was answered rightly.
+QString addAttemptAnswerStatement();
+// Every attempt, newest first: id, exam, candidate, started, ended,
+// seconds_used, questions, wrong, score, passed.
+QString attemptsQuery();
+// The questions of exam n answered wrongly in its attempts that are still in
+// its answer sheet, each once, the most recently missed first; binds the exam
+// number, then the most to give.
+QString missedQuestionsQuery(int n);
 
 // Creates, unless it is there, the index of the answer-sheet rows of exam n
 // that hold a mark: a partial index that the reset above reads. The program
@@ -66,6 +92,12 @@ QString idIndexStatement(int n);
 
 // Empties tblRandom.
 QString clearDrawStatement();
+// Appends one drawn question to tblRandom; binds sl_no, then the ID.
+QString appendDrawStatement();
+// The IDs of the draw in tblRandom, in the order drawn.
+QString drawQuery();
+// The IDs of the draw that exam n's answer key has no row for, in the order drawn.
+QString drawnWithoutKeyQuery(int n);
 
 // Empties showans.
 QString clearShownAnswerStatement();

@@ -77,7 +77,7 @@ Result<void> ExamSession::openStoredDraw()
     if (Result<void> opened = m_database.open(); !opened)
         return opened;
     QSqlQuery read(m_database.connection());
-    if (!read.exec(QStringLiteral("SELECT ID FROM tblRandom ORDER BY sl_no, rowid")))
+    if (!read.exec(statements::drawQuery()))
         return Failure{QStringLiteral("The draw of exam %1 could not be read from %2: %3")
                            .arg(m_exam)
                            .arg(m_database.describedLocation(), sqlErrorText(read.lastError()))};
@@ -107,9 +107,7 @@ QString someIds(const QList<qint64> &ids)
 Result<void> ExamSession::openQuestions()
 {
     QSqlQuery keyless(m_database.connection());
-    if (!keyless.exec(QStringLiteral("SELECT tblRandom.ID FROM tblRandom LEFT JOIN %1 ON %1.ID = tblRandom.ID"
-                                     " WHERE %1.ID IS NULL ORDER BY tblRandom.sl_no")
-                          .arg(bank::answerKeyTable(m_exam))))
+    if (!keyless.exec(statements::drawnWithoutKeyQuery(m_exam)))
         return Failure{QStringLiteral("The answer key of exam %1 could not be read from %2: %3")
                            .arg(m_exam)
                            .arg(m_database.describedLocation(), sqlErrorText(keyless.lastError()))};
@@ -213,10 +211,14 @@ Result<void> ExamSession::storeProgress()
 {
     if (m_finished)
         return {};
-    return m_database.execUnflushed(statements::storeProgressStatement(),
-                                    {m_exam, m_candidateName, history::storedDateTime(m_startedAt),
-                                     m_clock->secondsLeft(), std::max(position(), 0), m_paused, questionCount(),
-                                     m_clock->totalSeconds()});
+    return progress::store(m_database, {.exam = m_exam,
+                                        .candidate = m_candidateName,
+                                        .started = m_startedAt,
+                                        .secondsLeft = m_clock->secondsLeft(),
+                                        .position = std::max(position(), 0),
+                                        .paused = m_paused,
+                                        .questions = questionCount(),
+                                        .secondsTotal = m_clock->totalSeconds()});
 }
 
 Result<void> ExamSession::storeForLater()
@@ -228,60 +230,12 @@ Result<void> ExamSession::storeForLater()
 
 Result<std::optional<UnfinishedExam>> ExamSession::findUnfinished(Database &database)
 {
-    std::optional<UnfinishedExam> found;
-    const Result<void> read = database.readOnly([&](QSqlDatabase &db) -> Result<void> {
-        if (!db.tables().contains(QStringLiteral("exam_progress"), Qt::CaseInsensitive))
-            return {};
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("SELECT exam, candidate, started, seconds_left, position, paused, questions,"
-                                       " seconds_total FROM exam_progress ORDER BY rowid DESC LIMIT 1"))
-            || (query.next() && !readUnfinished(query, found)))
-            return Failure{QStringLiteral("The unfinished exam could not be read from %1: %2")
-                               .arg(database.describedLocation(), sqlErrorText(query.lastError()))};
-        return {};
-    });
-    if (!read)
-        return Failure{read.error()};
-    return found;
-}
-
-// The progress row under the query, and the answered questions of its draw;
-// nothing when its draw is gone (a later start replaced it).
-bool ExamSession::readUnfinished(QSqlQuery &read, std::optional<UnfinishedExam> &found)
-{
-    UnfinishedExam unfinished;
-    unfinished.exam = read.value(0).toInt();
-    unfinished.candidate = read.value(1).toString();
-    unfinished.started = history::readDateTime(read.value(2).toString());
-    unfinished.secondsLeft = read.value(3).toLongLong();
-    unfinished.position = read.value(4).toInt();
-    unfinished.paused = read.value(5).toBool();
-    unfinished.questions = read.value(6).toInt();
-    unfinished.secondsTotal = read.value(7).toLongLong();
-    read.finish();
-    if (bank::answerSheetTable(unfinished.exam).isEmpty() || unfinished.secondsLeft <= 0)
-        return true;
-
-    int drawn = 0;
-    if (!read.exec(statements::drawnAnsweredQuery(unfinished.exam)))
-        return false;
-    while (read.next()) {
-        ++drawn;
-        unfinished.answered += read.value(1).toBool() ? 1 : 0;
-    }
-    if (drawn == 0)
-        return true;
-    unfinished.questions = drawn;
-    unfinished.position = std::clamp(unfinished.position, 0, drawn - 1);
-    found = unfinished;
-    return true;
+    return progress::findUnfinished(database);
 }
 
 Result<void> ExamSession::discardUnfinished(Database &database, int exam)
 {
-    return database.execInTransaction({statements::resetMarksStatement(exam),
-                                       {statements::clearReviewMarksStatement(), {exam}},
-                                       {statements::clearProgressStatement(), {exam}}});
+    return progress::discardUnfinished(database, exam);
 }
 
 Result<void> ExamSession::resume(const UnfinishedExam &unfinished)
@@ -385,18 +339,19 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
     const QSet<qint64> &wrongIds = *wrong;
 
     RecordedResult recorded{scoring::judge(int(wrongIds.size()), m_exam, m_scoredQuestions), {}};
-    QList<Database::Statement> store{
-        {QStringLiteral("INSERT INTO attempts (exam, candidate, started, ended, seconds_used, questions, wrong,"
-                        " score, passed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-         {m_exam, m_candidateName, history::storedDateTime(m_startedAt), history::storedDateTime(endedAt),
-          m_clock->elapsedSeconds(), questionCount(), recorded.result.wrongAnswers, recorded.result.score,
-          recorded.result.passed}}};
+    const Attempt attempt{.exam = m_exam,
+                          .candidate = m_candidateName,
+                          .started = m_startedAt,
+                          .ended = endedAt,
+                          .secondsUsed = m_clock->elapsedSeconds(),
+                          .questions = questionCount(),
+                          .wrong = recorded.result.wrongAnswers,
+                          .score = recorded.result.score,
+                          .passed = recorded.result.passed};
+    QList<qint64> asked;
     for (const QuestionState &state : std::as_const(m_states))
-        store.append({QStringLiteral("INSERT OR REPLACE INTO attempt_answers (attempt, ID, correct)"
-                                     " VALUES ((SELECT max(id) FROM attempts), ?, ?)"),
-                      {state.id, !wrongIds.contains(state.id)}});
-    store.append({statements::clearProgressStatement(), {m_exam}});
-    if (Result<void> stored = m_database.execInTransaction(store); !stored)
+        asked.append(state.id);
+    if (Result<void> stored = history::recordAttempt(m_database, attempt, asked, wrongIds); !stored)
         recorded.notStored = stored.error();
     m_recorded = recorded;
     return recorded;

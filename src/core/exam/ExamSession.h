@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/exam/ExamProgress.h"
 #include "core/exam/ExamRules.h"
 #include "core/exam/Scoring.h"
 
@@ -15,22 +16,7 @@
 class DataSource;
 class Database;
 class QRandomGenerator;
-class QSqlQuery;
 class TickClock;
-
-// An exam that was under way when the program last ended, as its stored
-// progress tells: enough to offer it back and to take it up again.
-struct UnfinishedExam {
-    int exam = 0;
-    QString candidate;
-    QDateTime started;
-    qint64 secondsLeft = 0;
-    int position = 0;
-    bool paused = false;
-    int questions = 0;
-    qint64 secondsTotal = 0;
-    int answered = 0;
-};
 
 // The result of an ended exam, and why it could not be kept in the history, if it could not.
 struct RecordedResult {
@@ -63,8 +49,7 @@ public:
     // Opens the draw already stored in tblRandom, in its order, on its first question.
     Result<void> openStoredDraw();
 
-    // The exam left unfinished in the bank, if any: the one whose progress and
-    // draw are stored. None when the bank has no progress table.
+    // The exam left unfinished in the bank, if any, as progress::findUnfinished gives it.
     static Result<std::optional<UnfinishedExam>> findUnfinished(Database &database);
     // Clears an unfinished exam's marks, review marks and progress, as a new start does.
     static Result<void> discardUnfinished(Database &database, int exam);
@@ -158,7 +143,6 @@ private:
     };
 
     Result<void> openQuestions();
-    static bool readUnfinished(QSqlQuery &read, std::optional<UnfinishedExam> &found);
     Result<void> readQuestionStates();
     void updateAnswered();
     void checkTimeWarning(qint64 secondsLeft);

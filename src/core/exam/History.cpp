@@ -1,8 +1,8 @@
 #include "core/exam/History.h"
 
 #include "core/db/Database.h"
-#include "core/db/ExamTables.h"
 #include "core/db/SqlError.h"
+#include "core/db/Statements.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -29,14 +29,26 @@ QDateTime readDateTime(const QString &stored)
     return QDateTime::fromString(stored, Qt::ISODate);
 }
 
+Result<void> recordAttempt(Database &database, const Attempt &attempt, const QList<qint64> &questions,
+                           const QSet<qint64> &wrong)
+{
+    QList<Database::Statement> store{
+        {statements::addAttemptStatement(),
+         {attempt.exam, attempt.candidate, storedDateTime(attempt.started), storedDateTime(attempt.ended),
+          attempt.secondsUsed, attempt.questions, attempt.wrong, attempt.score, attempt.passed}}};
+    for (const qint64 id : questions)
+        store.append({statements::addAttemptAnswerStatement(), {id, !wrong.contains(id)}});
+    store.append({statements::clearProgressStatement(), {attempt.exam}});
+    return database.execInTransaction(store);
+}
+
 Result<QList<Attempt>> readAttempts(Database &database)
 {
     if (Result<void> opened = database.open(); !opened)
         return Failure{opened.error()};
     QSqlQuery read(database.connection());
     read.setForwardOnly(true);
-    if (!read.exec(QStringLiteral("SELECT id, exam, candidate, started, ended, seconds_used, questions, wrong, "
-                                  "score, passed FROM attempts ORDER BY ended DESC, id DESC")))
+    if (!read.exec(statements::attemptsQuery()))
         return readFailure(database, read);
     QList<Attempt> attempts;
     while (read.next()) {
@@ -85,18 +97,10 @@ Result<QList<qint64>> missedQuestions(Database &database, int exam, int limit)
         return Failure{opened.error()};
     QSqlQuery read(database.connection());
     read.setForwardOnly(true);
-    const QString sheet = bank::answerSheetTable(exam);
-    if (sheet.isEmpty())
+    const QString missed = statements::missedQuestionsQuery(exam);
+    if (missed.isEmpty())
         return QList<qint64>();
-    // Only questions still in the exam's answer sheet: one taken out since cannot be asked again.
-    read.prepare(QStringLiteral("SELECT attempt_answers.ID FROM attempt_answers"
-                                " INNER JOIN attempts ON attempts.id = attempt_answers.attempt"
-                                " INNER JOIN %1 ON %1.ID = attempt_answers.ID"
-                                " WHERE attempts.exam = ? AND attempt_answers.correct = 0"
-                                " GROUP BY attempt_answers.ID"
-                                " ORDER BY max(attempts.ended) DESC, max(attempts.id) DESC, attempt_answers.ID"
-                                " LIMIT ?")
-                     .arg(sheet));
+    read.prepare(missed);
     read.addBindValue(exam);
     read.addBindValue(limit);
     if (!read.exec())

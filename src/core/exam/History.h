@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class Database;
@@ -34,6 +35,13 @@ struct ExamStatistics {
 // The candidate's history: every finished attempt with its score, kept in the
 // tables the program adds to the bank (attempts, attempt_answers).
 namespace history {
+
+// Stores an attempt (its id is given by the table) with the right or wrong
+// of each of its questions, in their order, and removes the progress of its
+// exam, all in one transaction: an exam on its score sheet is no longer one
+// to take up again, and is either in the history whole or not at all.
+Result<void> recordAttempt(Database &database, const Attempt &attempt, const QList<qint64> &questions,
+                           const QSet<qint64> &wrong);
 
 // Every stored attempt, newest first.
 Result<QList<Attempt>> readAttempts(Database &database);

@@ -1,6 +1,6 @@
 #include "gui/exam/ExhibitViewer.h"
 
-#include "core/exam/QuestionRules.h"
+#include "core/db/ExhibitPath.h"
 #include "gui/app/AppStyle.h"
 #include "gui/app/ExamFlow.h"
 #include "gui/platform/Platform.h"
@@ -43,7 +43,7 @@ QSize largestVisibleSize()
 ReadPicture readPicture(const QString &name)
 {
     const QString quoted = QStringLiteral("\"%1\"").arg(name);
-    const Result<QString> path = questions::exhibitPathIn(QDir::currentPath(), name);
+    const Result<QString> path = bank::exhibitPathIn(QDir::currentPath(), name);
     if (!path)
         return {{}, path.error()};
     if (QFileInfo(*path).size() == 0)
