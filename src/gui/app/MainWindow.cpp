@@ -1,8 +1,8 @@
 #include "gui/app/MainWindow.h"
 
-#include "gui/app/AppStyle.h"
 #include "gui/app/ExamFlow.h"
-#include "gui/app/WindowDirectory.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/WindowDirectory.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/ProgramEnd.h"
 #include "gui/platform/Prompts.h"

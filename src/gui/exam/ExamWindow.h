@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
-#include "gui/exam/AnswerLayout.h"
+#include "gui/kit/AnswerLayout.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
 

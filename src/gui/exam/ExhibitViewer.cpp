@@ -1,8 +1,8 @@
 #include "gui/exam/ExhibitViewer.h"
 
 #include "core/exam/QuestionRules.h"
-#include "gui/app/AppStyle.h"
 #include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 

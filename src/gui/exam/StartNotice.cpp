@@ -1,8 +1,8 @@
 #include "gui/exam/StartNotice.h"
 
 #include "core/exam/ExamRules.h"
-#include "gui/app/AppStyle.h"
 #include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "core/db/DataSource.h"
 #include "core/db/Statements.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/BoundWidgets.h"
 #include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/BoundWidgets.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 

@@ -3,8 +3,8 @@
 #include "core/exam/ExamRules.h"
 #include "core/exam/Scoring.h"
 #include "core/exam/TickClock.h"
-#include "gui/app/AppStyle.h"
 #include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QBoxLayout>
 #include <QChart>
