@@ -172,7 +172,7 @@ void ExamWindow::buildControls()
     layout->addLayout(top);
     layout->addLayout(questionRow, 3);
     layout->addWidget(bestChoice);
-    layout->addWidget(m_choices, 4);
+    layout->addLayout(m_choices, 4);
     layout->addLayout(overview);
     layout->addLayout(bottom);
     orderTabStops();

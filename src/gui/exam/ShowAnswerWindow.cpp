@@ -101,7 +101,7 @@ void ShowAnswerWindow::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(questionRow, 3);
-    layout->addWidget(choices, 4);
+    layout->addLayout(choices, 4);
     layout->addWidget(explanationLabel);
     layout->addWidget(explanation, 2);
     layout->addLayout(bottom);

@@ -5,26 +5,22 @@
 #include "gui/kit/QuestionTextBox.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTextEdit>
 
-ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *parent)
-    : QWidget(parent)
-    , m_use(design.use)
+ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *window)
+    : m_use(design.use)
 {
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
     if (design.columnSpacing >= 0)
-        grid->setHorizontalSpacing(design.columnSpacing);
+        setHorizontalSpacing(design.columnSpacing);
     int row = 0;
     const bool headed = design.marks.heading || (design.rightMarks && design.rightMarks->heading);
     if (headed) {
         if (design.marks.heading)
-            grid->addWidget(design.marks.heading, row, 0);
+            addWidget(design.marks.heading, row, 0);
         if (design.rightMarks && design.rightMarks->heading)
-            grid->addWidget(design.rightMarks->heading, row, 2);
+            addWidget(design.rightMarks->heading, row, 2);
         ++row;
     }
     auto alignment = [](const Marks &marks) { return marks.heading ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignTop; };
@@ -32,7 +28,7 @@ ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *paren
     for (int n = 0; n < 4; ++n, ++row) {
         const QString answerField = QStringLiteral("answer%1").arg(n + 1);
         if (design.options) {
-            auto *option = new QRadioButton(this);
+            auto *option = new QRadioButton(window);
             option->setObjectName(QStringLiteral("Option%1").arg(n + 1));
             option->setAccessibleName(design.marks.accessibleName.arg(n + 1));
             if (m_use == Use::ShowingKey)
@@ -44,33 +40,33 @@ ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *paren
                         applyLayout();
                 });
             m_boxes.options[n] = option;
-            grid->addWidget(option, row, 0, alignment(design.marks));
+            addWidget(option, row, 0, alignment(design.marks));
         }
-        m_boxes.checks[n] = markBox(design.marks, n + 1, shown);
-        grid->addWidget(m_boxes.checks[n], row, 0, alignment(design.marks));
+        m_boxes.checks[n] = markBox(design.marks, n + 1, shown, window);
+        addWidget(m_boxes.checks[n], row, 0, alignment(design.marks));
 
         QTextEdit *answer =
-            questionTextBox(this, QString::fromLatin1(design.answerNames[n]), QStringLiteral("Answer %1").arg(n + 1));
+            questionTextBox(window, QString::fromLatin1(design.answerNames[n]), QStringLiteral("Answer %1").arg(n + 1));
         answer->setFont(appstyle::courierFont());
         if (m_use == Use::Answering)
             answer->setFocusPolicy(Qt::NoFocus);
         shown.bind(answer, answerField);
         m_answers[n] = answer;
-        grid->addWidget(answer, row, 1);
+        addWidget(answer, row, 1);
 
         if (const std::optional<Marks> &right = design.rightMarks)
-            grid->addWidget(markBox(*right, n + 1, shown), row, 2, alignment(*right));
+            addWidget(markBox(*right, n + 1, shown, window), row, 2, alignment(*right));
     }
-    grid->setColumnStretch(1, 1);
+    setColumnStretch(1, 1);
     if (design.options && m_use == Use::Answering)
         connectOptionRule(m_boxes);
 }
 
 // A box that shows a mark of the row, read with its answer. A box that only
 // shows a stored key is no tab stop: its answer is.
-QAbstractButton *ChoiceGrid::markBox(const Marks &marks, int choice, BoundWidgets &shown)
+QAbstractButton *ChoiceGrid::markBox(const Marks &marks, int choice, BoundWidgets &shown, QWidget *window)
 {
-    auto *box = new QCheckBox(this);
+    auto *box = new QCheckBox(window);
     box->setObjectName(QString::fromLatin1(marks.names[choice - 1]));
     box->setAccessibleName(marks.accessibleName.arg(choice));
     if (m_use == Use::ShowingKey)

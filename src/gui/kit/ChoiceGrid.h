@@ -2,9 +2,9 @@
 
 #include "gui/kit/AnswerLayout.h"
 
+#include <QGridLayout>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <array>
 #include <optional>
@@ -16,8 +16,9 @@ class QTextEdit;
 // (bound to answer1..answer4) with a column of mark boxes at its left and,
 // where the window asks for one, another at its right. Every mark box and
 // option button is read with its answer: the answer is its accessible
-// description.
-class ChoiceGrid final : public QWidget
+// description. The grid is a layout and its controls are the window's own
+// children, so focus frames and assistive technology meet them as before.
+class ChoiceGrid final : public QGridLayout
 {
     Q_OBJECT
 
@@ -53,7 +54,7 @@ public:
         int columnSpacing = -1; // the style's
     };
 
-    ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *parent);
+    ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *window);
 
     // The controls of the grid that take the Tab, in their order.
     QList<QWidget *> tabStops() const;
@@ -62,7 +63,7 @@ public:
     void showLayoutOf(const QString &questionType);
 
 private:
-    QAbstractButton *markBox(const Marks &marks, int choice, BoundWidgets &shown);
+    QAbstractButton *markBox(const Marks &marks, int choice, BoundWidgets &shown, QWidget *window);
     void applyLayout();
 
     Use m_use;

@@ -135,7 +135,7 @@ void WrongAnswerWindow::buildControls()
 
     auto *left = new QVBoxLayout;
     left->addLayout(questionRow, 3);
-    left->addWidget(choices, 8);
+    left->addLayout(choices, 8);
     left->addWidget(explanationLabel);
     left->addWidget(explanation, 3);
 

@@ -111,7 +111,7 @@ void ReviewWindow::buildControls()
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_question, 3);
-    left->addWidget(m_choices, 4);
+    left->addLayout(m_choices, 4);
     left->addWidget(explanationLabel);
     left->addWidget(explanation, 2);
 
