@@ -3,7 +3,7 @@
 #include "core/db/DataSource.h"
 #include "core/db/Database.h"
 #include "core/db/Statements.h"
-#include "gui/app/BoundWidgets.h"
+#include "gui/kit/BoundWidgets.h"
 #include "support/BankFixture.h"
 
 #include <QCheckBox>

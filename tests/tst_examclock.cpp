@@ -2,7 +2,7 @@
 // elapsed clock of the other windows.
 #include "core/exam/ExamSession.h"
 #include "core/exam/TickClock.h"
-#include "gui/exam/ClockDisplay.h"
+#include "gui/kit/ClockDisplay.h"
 #include "support/ProgramFixture.h"
 
 #include <QCheckBox>

@@ -126,7 +126,7 @@ private slots:
     {
         QFETCH(QList<Attempt>, newestFirst);
         QFETCH(QStringList, expected);
-        ProgressWindow window(newestFirst, m_program->app.flow());
+        ProgressWindow window(newestFirst);
         QCOMPARE(rows(child<QTableWidget>(&window, "tblStatistics")), expected);
         // Practise Missed Questions acts on the first exam until another is picked.
         QCOMPARE(examTitle(window.selectedExam()), expected.first().section(QStringLiteral(" | "), 0, 0));

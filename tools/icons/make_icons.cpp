@@ -1,7 +1,7 @@
 // Writes the program's icon, the product logo of the test information
 // window, as PNG files of the usual sizes:
 //   make_icons OUTDIR   ->   OUTDIR/NxN/apps/example.corvantis.Corvantis.png
-#include "gui/app/AppStyle.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QDir>
 #include <QGuiApplication>

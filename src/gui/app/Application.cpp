@@ -4,12 +4,12 @@
 #include "core/db/DataSource.h"
 #include "core/exam/ExamSession.h"
 #include "gui/app/AccessBankOffer.h"
-#include "gui/app/FocusFrames.h"
 #include "gui/app/MainWindow.h"
 #include "gui/exam/StartNotice.h"
 #include "gui/exam/TestInformationWindow.h"
 #include "gui/info/AboutBox.h"
 #include "gui/info/HelpPage.h"
+#include "gui/kit/FocusFrames.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/ProgramEnd.h"
 #include "gui/review/ReviewWindow.h"
@@ -46,18 +46,42 @@ void Application::endInOrder()
     m_platform.programEnd.endNow();     // the windows, the session and then the bank close as the program ends
 }
 
+// The windows that ask the road of an exam for a step are connected to it as they are made.
 void Application::registerWindows()
 {
-    m_windows.registerWindow(WindowId::Main, [this] { return new MainWindow(m_platform, m_flow, m_windows); });
-    m_windows.registerWindow(WindowId::TestInformation,
-                             [this] { return new TestInformationWindow(m_database, m_platform, m_flow); });
-    m_windows.registerWindow(WindowId::StartNotice, [this] { return new StartNotice(m_flow); });
+    m_windows.registerWindow(WindowId::Main, [this] {
+        auto *window = new MainWindow(m_platform, m_windows);
+        QObject::connect(window, &MainWindow::examRequested, &m_flow, &ExamFlow::chooseExam);
+        QObject::connect(window, &MainWindow::reviewRequested, &m_flow, &ExamFlow::reviewExam);
+        QObject::connect(window, &MainWindow::progressRequested, &m_flow, &ExamFlow::showProgress);
+        return window;
+    });
+    m_windows.registerWindow(WindowId::TestInformation, [this] {
+        auto *window = new TestInformationWindow(m_database, m_platform);
+        QObject::connect(window, &TestInformationWindow::nextRequested, &m_flow, &ExamFlow::showStartNotice);
+        QObject::connect(window, &TestInformationWindow::startAbandoned, &m_flow, &ExamFlow::abandonStart);
+        return window;
+    });
+    m_windows.registerWindow(WindowId::StartNotice, [this] {
+        auto *notice = new StartNotice([this] { return m_flow.pendingExamSize(); });
+        QObject::connect(notice, &StartNotice::startAccepted, &m_flow, &ExamFlow::startExam);
+        QObject::connect(notice, &StartNotice::startCancelled, &m_flow, &ExamFlow::cancelStart);
+        return notice;
+    });
     for (const HelpPageEntry &page : helpPages())
         m_windows.registerWindow(page.id, [this, &page] { return new HelpPage(page, m_platform, m_windows); });
     // The about box belongs to the main window: it stays over it and out of the task bar.
     m_windows.registerWindow(WindowId::About,
                              [this] { return new AboutBox(m_platform, m_windows, m_windows.find(WindowId::Main)); });
-    for (const ReviewWindowEntry &review : reviewWindows())
-        m_windows.registerWindow(review.id,
-                                 [this, &review] { return new ReviewWindow(review, m_database, m_platform, m_flow); });
+    for (const ReviewWindowEntry &review : reviewWindows()) {
+        const WindowId id = reviewWindowId(review.exam);
+        m_windows.registerWindow(id, [this, &review, id] {
+            auto *window = new ReviewWindow(review, m_database, m_platform);
+            QObject::connect(window, &ReviewWindow::exhibitRequested, &m_flow,
+                             [this, id](const QString &file) { m_flow.showExhibit(file, id, id); });
+            QObject::connect(window, &ReviewWindow::endRequested, &m_flow,
+                             [this, &review] { m_flow.endReview(review.exam); });
+            return window;
+        });
+    }
 }

@@ -2,7 +2,7 @@
 
 #include "core/db/Database.h"
 #include "gui/app/ExamFlow.h"
-#include "gui/app/WindowRegistry.h"
+#include "gui/kit/WindowRegistry.h"
 
 struct Platform;
 

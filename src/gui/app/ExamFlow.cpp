@@ -5,10 +5,10 @@
 #include "core/exam/ExamSession.h"
 #include "core/exam/History.h"
 #include "core/platform/Clock.h"
-#include "gui/app/DateTexts.h"
 #include "gui/exam/ExamWindow.h"
 #include "gui/exam/ExhibitViewer.h"
 #include "gui/exam/ShowAnswerWindow.h"
+#include "gui/kit/DateTexts.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 #include "gui/results/ProgressWindow.h"
@@ -19,18 +19,6 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
-WindowId reviewWindowId(int exam)
-{
-    Q_ASSERT(exam >= 1 && exam <= 3);
-    return reviewWindows()[exam - 1].id;
-}
-
-WindowId wrongAnswerWindowId(int exam)
-{
-    Q_ASSERT(exam >= 1 && exam <= 3);
-    return wrongAnswerDesigns()[exam - 1].id;
-}
-
 ExamFlow::ExamFlow(Database &database, Platform &platform, WindowDirectory &windows)
     : m_database(database)
     , m_platform(platform)
@@ -39,6 +27,13 @@ ExamFlow::ExamFlow(Database &database, Platform &platform, WindowDirectory &wind
 }
 
 ExamFlow::~ExamFlow() = default;
+
+void ExamFlow::chooseExam(int exam)
+{
+    if (offerUnfinishedExam(exam))
+        return;
+    beginExam(exam, askCandidateName(m_windows.find(WindowId::Main)));
+}
 
 void ExamFlow::beginExam(int exam, const QString &candidateName)
 {
@@ -91,7 +86,15 @@ bool ExamFlow::runExam(std::unique_ptr<ExamSession> session)
     m_session = std::move(session);
     m_pending.reset();
     ExamSession &running = *m_session;
-    if (!m_windows.showNew(WindowId::Exam, [&] { return new ExamWindow(running, m_platform, *this); })) {
+    const bool shown = m_windows.showNew(WindowId::Exam, [&] {
+        auto *window = new ExamWindow(running, m_platform);
+        connect(window, &ExamWindow::answerRequested, this, &ExamFlow::showAnswer);
+        connect(window, &ExamWindow::exhibitRequested, this,
+                [this](const QString &file) { showExhibit(file, WindowId::Exam, WindowId::Exam); });
+        connect(window, &ExamWindow::examFinished, this, &ExamFlow::showScoreSheet);
+        return window;
+    });
+    if (!shown) {
         endSession();
         return false;
     }
@@ -110,8 +113,15 @@ void ExamFlow::showAnswer(qint64 questionId)
     if (!m_session)
         return;
     const int exam = m_session->exam();
-    if (m_windows.showNew(WindowId::ShowAnswer,
-                          [&] { return new ShowAnswerWindow(questionId, exam, m_database, m_platform, *this); }))
+    const bool shown = m_windows.showNew(WindowId::ShowAnswer, [&] {
+        auto *window = new ShowAnswerWindow(questionId, exam, m_database, m_platform);
+        // The exhibit's Return goes on to the exam window.
+        connect(window, &ShowAnswerWindow::exhibitRequested, this,
+                [this](const QString &file) { showExhibit(file, WindowId::ShowAnswer, WindowId::Exam); });
+        connect(window, &ShowAnswerWindow::returnRequested, this, &ExamFlow::returnFromAnswer);
+        return window;
+    });
+    if (shown)
         m_windows.hide(WindowId::Exam);
 }
 
@@ -126,8 +136,12 @@ void ExamFlow::returnFromAnswer()
 // A picture that cannot be shown is named in a message, and the caller stays.
 void ExamFlow::showExhibit(const QString &file, WindowId caller, WindowId returnTo)
 {
-    if (m_windows.showNew(WindowId::ExhibitViewer,
-                          [&] { return new ExhibitViewer(file, returnTo, m_platform, *this); }))
+    const bool shown = m_windows.showNew(WindowId::ExhibitViewer, [&] {
+        auto *viewer = new ExhibitViewer(file, m_platform);
+        connect(viewer, &ExhibitViewer::returnRequested, this, [this, returnTo] { returnFromExhibit(returnTo); });
+        return viewer;
+    });
+    if (shown)
         m_windows.hide(caller);
 }
 
@@ -198,7 +212,13 @@ void ExamFlow::showScoreSheet()
     m_windows.discard(WindowId::ShowAnswer);
     m_windows.discard(WindowId::ExhibitViewer);
     ExamSession &ended = *m_session;
-    if (!m_windows.showNew(WindowId::ScoreSheet, [&] { return new ScoreSheet(ended, m_platform, *this); }))
+    const bool shown = m_windows.showNew(WindowId::ScoreSheet, [&] {
+        auto *sheet = new ScoreSheet(ended, m_platform);
+        connect(sheet, &ScoreSheet::wrongAnswersRequested, this, &ExamFlow::viewWrongAnswers);
+        connect(sheet, &ScoreSheet::exitRequested, this, &ExamFlow::exitExam);
+        return sheet;
+    });
+    if (!shown)
         m_windows.show(WindowId::Main);
     m_windows.close(WindowId::Exam);
 }
@@ -216,7 +236,14 @@ void ExamFlow::viewWrongAnswers()
     }
     ExamSession &ended = *m_session;
     const WrongAnswerDesign &design = wrongAnswerDesigns()[ended.exam() - 1];
-    if (m_windows.showNew(id, [&] { return new WrongAnswerWindow(design, ended, m_database, m_platform, *this); }))
+    const bool shown = m_windows.showNew(id, [&] {
+        auto *window = new WrongAnswerWindow(design, ended, m_database, m_platform);
+        connect(window, &WrongAnswerWindow::exhibitRequested, this,
+                [this, id](const QString &file) { showExhibit(file, id, id); });
+        connect(window, &WrongAnswerWindow::scoreReportRequested, this, &ExamFlow::backToScoreSheet);
+        return window;
+    });
+    if (shown)
         m_windows.hide(WindowId::ScoreSheet);
 }
 
@@ -266,7 +293,13 @@ void ExamFlow::showProgress()
         m_platform.prompts.message(m_windows.find(WindowId::Main), attempts.error(), Prompts::Icon::Critical);
         return;
     }
-    if (m_windows.showNew(WindowId::Progress, [&] { return new ProgressWindow(*attempts, *this); }))
+    const bool shown = m_windows.showNew(WindowId::Progress, [&] {
+        auto *window = new ProgressWindow(*attempts);
+        connect(window, &ProgressWindow::practiseRequested, this, &ExamFlow::practiseMissedQuestions);
+        connect(window, &ProgressWindow::returnRequested, this, &ExamFlow::endProgress);
+        return window;
+    });
+    if (shown)
         m_windows.hide(WindowId::Main);
 }
 
@@ -306,7 +339,7 @@ QString ExamFlow::askCandidateName(QWidget *parent)
                                     QStringLiteral("Name1"));
 }
 
-ExamFlow::ExamSize ExamFlow::pendingExamSize() const
+StartNotice::ExamSize ExamFlow::pendingExamSize() const
 {
     if (m_pending && m_pending->givenIds) {
         const int questions = int(m_pending->givenIds->size());

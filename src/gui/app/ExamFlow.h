@@ -1,8 +1,10 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
+#include "gui/exam/StartNotice.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -18,10 +20,13 @@ struct Platform;
 // show-answer window and exhibits, the score sheet, the wrong answers, and
 // Exit back to the main window; and the way into and out of the bank reviews.
 // It owns the exam session and hands it, or the question concerned, to each
-// window it opens. The windows ask it for the next step; none shows or hides
-// another window of the road itself.
-class ExamFlow
+// window it opens. The windows ask for the next step by their signals, which
+// are connected to it where the windows are made; none shows or hides another
+// window of the road itself.
+class ExamFlow final : public QObject
 {
+    Q_OBJECT
+
 public:
     ExamFlow(Database &database, Platform &platform, WindowDirectory &windows);
     ~ExamFlow();
@@ -29,9 +34,10 @@ public:
     // The exam under way, from the start notice's OK to the score sheet's Exit.
     ExamSession *session() const { return m_session.get(); }
 
-    // The input box that asks for the candidate's name before an exam.
-    QString askCandidateName(QWidget *parent);
-    // Exam menu: the candidate named, the test information comes next.
+    // Exam menu: an unfinished exam of that exam is offered back first; else
+    // the candidate is asked for a name and the test information comes next.
+    void chooseExam(int exam);
+    // The candidate named, the test information comes next.
     void beginExam(int exam, const QString &candidateName);
     // Test information, Next: the start notice in its place.
     void showStartNotice();
@@ -88,11 +94,7 @@ public:
     bool practiseMissedQuestions(int exam);
 
     // What the start notice announces: the questions and the time of the exam begun.
-    struct ExamSize {
-        int questions;
-        qint64 seconds;
-    };
-    ExamSize pendingExamSize() const;
+    StartNotice::ExamSize pendingExamSize() const;
 
 private:
     struct PendingStart {
@@ -101,6 +103,8 @@ private:
         std::optional<QList<qint64>> givenIds = {}; // an exam on these questions instead of a random draw
     };
 
+    // The input box that asks for the candidate's name before an exam.
+    QString askCandidateName(QWidget *parent);
     void endSession();
 
     Database &m_database;
@@ -110,8 +114,3 @@ private:
     std::unique_ptr<ExamSession> m_session;
     std::unique_ptr<ExamSession> m_ended;
 };
-
-// The review window of exam 1, 2 or 3.
-WindowId reviewWindowId(int exam);
-// The wrong-answer window of exam 1, 2 or 3.
-WindowId wrongAnswerWindowId(int exam);

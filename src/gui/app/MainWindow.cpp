@@ -1,8 +1,7 @@
 #include "gui/app/MainWindow.h"
 
-#include "gui/app/AppStyle.h"
-#include "gui/app/ExamFlow.h"
-#include "gui/app/WindowDirectory.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/WindowDirectory.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/ProgramEnd.h"
 #include "gui/platform/Prompts.h"
@@ -10,9 +9,8 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
-MainWindow::MainWindow(Platform &platform, ExamFlow &flow, WindowDirectory &windows)
+MainWindow::MainWindow(Platform &platform, WindowDirectory &windows)
     : m_platform(platform)
-    , m_flow(flow)
     , m_windows(windows)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -33,9 +31,9 @@ void MainWindow::buildMenus()
 
     QMenu *exam = menuBar()->addMenu(QStringLiteral("&Exam"));
     exam->setObjectName(QStringLiteral("mnuExam"));
-    addItem(exam, "mnuExamsub1", QStringLiteral("Varnex E&xam #1"), [this] { startExam(1); });
-    addItem(exam, "mnuExamsub2", QStringLiteral("Varnex E&xam #2"), [this] { startExam(2); });
-    addItem(exam, "mnuExamsub3", QStringLiteral("Varnex Ex&am #3"), [this] { startExam(3); });
+    addItem(exam, "mnuExamsub1", QStringLiteral("Varnex E&xam #1"), [this] { emit examRequested(1); });
+    addItem(exam, "mnuExamsub2", QStringLiteral("Varnex E&xam #2"), [this] { emit examRequested(2); });
+    addItem(exam, "mnuExamsub3", QStringLiteral("Varnex Ex&am #3"), [this] { emit examRequested(3); });
     addItem(exam, "mnuFileSubExit", QStringLiteral("&Exit"), [this] {
         if (confirmQuit())
             m_platform.programEnd.endNow();
@@ -43,11 +41,11 @@ void MainWindow::buildMenus()
 
     QMenu *review = menuBar()->addMenu(QStringLiteral("&Review"));
     review->setObjectName(QStringLiteral("mnuFile"));
-    addItem(review, "menuFileSubExam1", QStringLiteral("Re&view Exam #1"), [this] { m_flow.reviewExam(1); });
-    addItem(review, "menuFileSubExam2", QStringLiteral("Rev&iew Exam #2"), [this] { m_flow.reviewExam(2); });
-    addItem(review, "menuFileSubExam3", QStringLiteral("Revi&ew Exam #3"), [this] { m_flow.reviewExam(3); });
+    addItem(review, "menuFileSubExam1", QStringLiteral("Re&view Exam #1"), [this] { emit reviewRequested(1); });
+    addItem(review, "menuFileSubExam2", QStringLiteral("Rev&iew Exam #2"), [this] { emit reviewRequested(2); });
+    addItem(review, "menuFileSubExam3", QStringLiteral("Revi&ew Exam #3"), [this] { emit reviewRequested(3); });
     review->addSeparator();
-    addItem(review, "mnuProgress", QStringLiteral("&Progress..."), [this] { m_flow.showProgress(); });
+    addItem(review, "mnuProgress", QStringLiteral("&Progress..."), [this] { emit progressRequested(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuhelp"));
@@ -56,13 +54,6 @@ void MainWindow::buildMenus()
     addItem(help, "mnuhelpsubmnureadme", QStringLiteral("&Read Me"), [this] { showHelp(WindowId::HelpReadMe); });
     addItem(help, "mnuhelpsubmnuorder", QStringLiteral("&Ordering"), [this] { showHelp(WindowId::HelpOrdering); });
     addItem(help, "mnuHelpsubCertification", QStringLiteral("&About "), [this] { m_windows.show(WindowId::About); });
-}
-
-void MainWindow::startExam(int exam)
-{
-    if (m_flow.offerUnfinishedExam(exam))
-        return;
-    m_flow.beginExam(exam, m_flow.askCandidateName(this));
 }
 
 void MainWindow::showHelp(WindowId page)

@@ -2,31 +2,37 @@
 
 #include <QMainWindow>
 
-class ExamFlow;
 class WindowDirectory;
 enum class WindowId;
 struct Platform;
 
 // Form1, the hub of the program: an empty maximized window whose menus start
 // the timed exams and the bank reviews, open the help pages and the about box,
-// and end the program.
+// and end the program. The exams, reviews and Progress are asked for by its
+// signals.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    MainWindow(Platform &platform, ExamFlow &flow, WindowDirectory &windows);
+    MainWindow(Platform &platform, WindowDirectory &windows);
+
+signals:
+    // Exam menu: a timed exam of exam 1, 2 or 3.
+    void examRequested(int exam);
+    // Review menu: the answer key of exam 1, 2 or 3.
+    void reviewRequested(int exam);
+    // Review menu, Progress.
+    void progressRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
-    void startExam(int exam);
     void showHelp(WindowId page);
     bool confirmQuit();
 
     Platform &m_platform;
-    ExamFlow &m_flow;
     WindowDirectory &m_windows;
 };

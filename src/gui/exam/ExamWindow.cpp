@@ -3,13 +3,13 @@
 #include "core/db/DataSource.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/TickClock.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/BoundWidgets.h"
-#include "gui/app/ExamFlow.h"
-#include "gui/exam/ClockDisplay.h"
-#include "gui/exam/Exhibit.h"
 #include "gui/exam/QuestionOverview.h"
-#include "gui/exam/QuestionTextBox.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/BoundWidgets.h"
+#include "gui/kit/ChoiceGrid.h"
+#include "gui/kit/ClockDisplay.h"
+#include "gui/kit/DiagramPicture.h"
+#include "gui/kit/QuestionTextBox.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -20,13 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTextEdit>
 
-ExamWindow::ExamWindow(ExamSession &session, Platform &platform, ExamFlow &flow)
+ExamWindow::ExamWindow(ExamSession &session, Platform &platform)
     : m_session(session)
     , m_platform(platform)
-    , m_flow(flow)
     , m_shown(new BoundWidgets(session.questions(), this))
 {
     setObjectName(QStringLiteral("Form211"));
@@ -131,34 +129,12 @@ void ExamWindow::buildControls()
     bestChoice->setObjectName(QStringLiteral("lblBestChoice"));
     appstyle::setColour(bestChoice, QPalette::WindowText, Qt::red);
 
-    // The four choices: option button and check box on the same spot, then the
-    // text. A choice's button is read with its answer, so the text box, which
-    // stays readable, is no tab stop of its own.
-    auto *choices = new QGridLayout;
-    const int boxIndex[4] = {1, 2, 4, 5};
-    for (int n = 0; n < 4; ++n) {
-        const QString choice = QStringLiteral("Choice %1").arg(n + 1);
-        auto *option = new QRadioButton(this);
-        option->setObjectName(QStringLiteral("Option%1").arg(n + 1));
-        option->setAccessibleName(choice);
-        m_shown->bindDescription(option, QStringLiteral("answer%1").arg(n + 1));
-        auto *check = new QCheckBox(this);
-        check->setObjectName(QStringLiteral("Check%1").arg(n + 1));
-        check->setAccessibleName(choice);
-        m_shown->bind(check, QStringLiteral("correctanswer%1").arg(n + 1));
-        m_shown->bindDescription(check, QStringLiteral("answer%1").arg(n + 1));
-        auto *text =
-            questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
-        text->setFont(appstyle::courierFont());
-        text->setFocusPolicy(Qt::NoFocus);
-        m_shown->bind(text, QStringLiteral("answer%1").arg(n + 1));
-        m_boxes.options[n] = option;
-        m_boxes.checks[n] = check;
-        choices->addWidget(option, n, 0, Qt::AlignTop);
-        choices->addWidget(check, n, 0, Qt::AlignTop);
-        choices->addWidget(text, n, 1);
-    }
-    connectOptionRule(m_boxes);
+    // The four choices: option button and check box on the same spot, then the text.
+    m_choices = new ChoiceGrid({.use = ChoiceGrid::Use::Answering,
+                                .answerNames = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"},
+                                .marks = {.accessibleName = QStringLiteral("Choice %1")},
+                                .options = true},
+                               *m_shown, this);
 
     auto makeButton = [this](const char *name, const QString &caption, void (ExamWindow::*handler)()) {
         auto *button = new QPushButton(caption, this);
@@ -196,7 +172,7 @@ void ExamWindow::buildControls()
     layout->addLayout(top);
     layout->addLayout(questionRow, 3);
     layout->addWidget(bestChoice);
-    layout->addLayout(choices, 4);
+    layout->addLayout(m_choices, 4);
     layout->addLayout(overview);
     layout->addLayout(bottom);
     orderTabStops();
@@ -209,9 +185,7 @@ void ExamWindow::orderTabStops()
 {
     QList<QWidget *> order = {findChild<QWidget *>(QStringLiteral("Text1")), m_markForReview, m_pause, m_question,
                               m_exhibit};
-    for (int n = 0; n < 4; ++n)
-        order << m_boxes.options[n] << m_boxes.checks[n];
-    order << m_overview;
+    order << m_choices->tabStops() << m_overview;
     for (const char *name : {"CmdNextQ", "cmdPrevQ", "Command1", "cmdEndExam"})
         order << findChild<QWidget *>(QString::fromLatin1(name));
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -260,7 +234,7 @@ void ExamWindow::goTo(int position)
 // The focus goes to the question, so a new question is read from its start.
 void ExamWindow::showQuestion()
 {
-    applyAnswerLayout(m_questionType->text(), m_boxes);
+    m_choices->showLayoutOf(m_questionType->text());
     const QString number = QString::number(m_session.questionNumber());
     m_questionNumber->setText(number);
     m_questionNumber->setAccessibleName(QStringLiteral("Question No. ") + number);
@@ -301,7 +275,7 @@ void ExamWindow::warnOfTime(qint64 secondsLeft)
 void ExamWindow::showExhibit()
 {
     if (const std::optional<QString> file = m_session.exhibit())
-        m_flow.showExhibit(*file, WindowId::Exam, WindowId::Exam);
+        emit exhibitRequested(*file);
 }
 
 // Asks first while questions are unanswered or marked for review; No keeps
@@ -341,7 +315,7 @@ void ExamWindow::finishExam()
 {
     if (m_session.isFinished() || !m_session.finish())
         return;
-    m_flow.showScoreSheet();
+    emit examFinished();
 }
 
 // Replaces the one showans row with the question on screen, then shows its
@@ -354,7 +328,7 @@ void ExamWindow::showAnswer()
             reportError(shown.error());
         return;
     }
-    m_flow.showAnswer(*shown);
+    emit answerRequested(*shown);
 }
 
 void ExamWindow::reportError(const QString &message)

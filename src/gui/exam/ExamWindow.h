@@ -1,12 +1,11 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
-#include "gui/exam/AnswerLayout.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
 
 class BoundWidgets;
-class ExamFlow;
+class ChoiceGrid;
 class ExamSession;
 class QCheckBox;
 class QLabel;
@@ -22,13 +21,14 @@ struct Platform;
 // pause and its warnings, Show Answer, the Exhibit button and End Exam, which
 // asks first while questions are open; the countdown ends the exam without
 // asking when the time is up. The marks are held by check boxes bound to the
-// session's question and written at every move.
+// session's question and written at every move. The window asks for the
+// answer, an exhibit and the score sheet by its signals.
 class ExamWindow final : public QWidget, public LoadableWindow
 {
     Q_OBJECT
 
 public:
-    ExamWindow(ExamSession &session, Platform &platform, ExamFlow &flow);
+    ExamWindow(ExamSession &session, Platform &platform);
 
     bool load() override;
 
@@ -38,6 +38,14 @@ public:
     void goTo(int position);
     void endExam();
     void showAnswer();
+
+signals:
+    // Show Answer, once the question's showans row is written.
+    void answerRequested(qint64 questionId);
+    // The Exhibit button: the picture of the question on screen.
+    void exhibitRequested(const QString &file);
+    // End Exam, or the time is up: the marks are written, the exam is over.
+    void examFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -56,9 +64,8 @@ private:
 
     ExamSession &m_session;
     Platform &m_platform;
-    ExamFlow &m_flow;
     BoundWidgets *m_shown;
-    AnswerBoxes m_boxes;
+    ChoiceGrid *m_choices = nullptr;
     QLineEdit *m_questionType = nullptr;
     QTextEdit *m_question = nullptr;
     QLabel *m_questionNumber = nullptr;

@@ -1,8 +1,7 @@
 #include "gui/exam/ExhibitViewer.h"
 
 #include "core/db/ExhibitPath.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -103,11 +102,9 @@ constexpr qint64 kLargestShownPixels = 64LL * 1024 * 1024; // a zoomed picture i
 
 } // namespace
 
-ExhibitViewer::ExhibitViewer(QString file, WindowId returnTo, Platform &platform, ExamFlow &flow)
+ExhibitViewer::ExhibitViewer(QString file, Platform &platform)
     : m_file(std::move(file))
-    , m_returnTo(returnTo)
     , m_platform(platform)
-    , m_flow(flow)
 {
     setObjectName(QStringLiteral("Form2C"));
     setWindowTitle(QStringLiteral("Exhibit"));
@@ -246,7 +243,7 @@ bool ExhibitViewer::eventFilter(QObject *watched, QEvent *event)
 
 void ExhibitViewer::returnToCaller()
 {
-    m_flow.returnFromExhibit(m_returnTo);
+    emit returnRequested();
 }
 
 void ExhibitViewer::closeEvent(QCloseEvent *event)

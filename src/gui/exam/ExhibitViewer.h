@@ -1,11 +1,10 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QPixmap>
 #include <QWidget>
 
-class ExamFlow;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -16,17 +15,21 @@ struct Platform;
 // Down, Home and End scroll it, and it can be fitted to the window or zoomed
 // (Ctrl++, Ctrl+-, Ctrl+0 for its own size). Its load step reads the file; a
 // file that cannot be shown is named in a message and the window that asked
-// for it stays. Return goes back to the window given and ends the viewer.
+// for it stays. Return asks to go back to the window that asked for it.
 class ExhibitViewer final : public QWidget, public LoadableWindow
 {
     Q_OBJECT
 
 public:
-    ExhibitViewer(QString file, WindowId returnTo, Platform &platform, ExamFlow &flow);
+    ExhibitViewer(QString file, Platform &platform);
 
     bool load() override;
 
     void returnToCaller();
+
+signals:
+    // Return: the window that asked for the exhibit, in the viewer's place.
+    void returnRequested();
 
 protected:
     // Closing by the frame is Return.
@@ -39,9 +42,7 @@ private:
     double fitZoom() const;
 
     QString m_file;
-    WindowId m_returnTo;
     Platform &m_platform;
-    ExamFlow &m_flow;
     QScrollArea *m_area = nullptr;
     QLabel *m_picture = nullptr;
     QPushButton *m_fit = nullptr;

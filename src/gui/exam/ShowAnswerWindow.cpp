@@ -4,29 +4,27 @@
 #include "core/db/Statements.h"
 #include "core/exam/QuestionRules.h"
 #include "core/exam/TickClock.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/BoundWidgets.h"
-#include "gui/app/ExamFlow.h"
-#include "gui/exam/ClockDisplay.h"
-#include "gui/exam/Exhibit.h"
-#include "gui/exam/QuestionTextBox.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/BoundWidgets.h"
+#include "gui/kit/ChoiceGrid.h"
+#include "gui/kit/ClockDisplay.h"
+#include "gui/kit/QuestionTextBox.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
-ShowAnswerWindow::ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform, ExamFlow &flow)
+ShowAnswerWindow::ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform)
     : m_questionId(questionId)
     , m_exam(exam)
     , m_platform(platform)
-    , m_flow(flow)
     , m_answer(new DataSource(database, DataSource::Mode::ReadOnly, this))
     , m_shown(new BoundWidgets(*m_answer, this))
 {
@@ -75,24 +73,11 @@ void ShowAnswerWindow::buildControls()
     questionRow->addWidget(exhibit, 0, Qt::AlignTop);
 
     // The key marks: whatever is clicked, a box shows the stored mark again,
-    // so this window never suggests a key other than the stored one. They are
-    // no tab stops; each is read with its answer, and the answers are stops.
-    auto *choices = new QGridLayout;
-    for (int n = 1; n <= 4; ++n) {
-        const QString field = QStringLiteral("correctanswer%1").arg(n);
-        auto *mark = new QCheckBox(this);
-        mark->setObjectName(QStringLiteral("Check%1").arg(n));
-        mark->setAccessibleName(QStringLiteral("Correct choice %1").arg(n));
-        mark->setFocusPolicy(Qt::NoFocus);
-        m_shown->bind(mark, field);
-        m_shown->bindDescription(mark, QStringLiteral("answer%1").arg(n));
-        QTextEdit *text =
-            questionTextBox(this, QStringLiteral("text2(%1)").arg(n + 1), QStringLiteral("Answer %1").arg(n));
-        text->setFont(appstyle::courierFont());
-        m_shown->bind(text, QStringLiteral("answer%1").arg(n));
-        choices->addWidget(mark, n - 1, 0, Qt::AlignTop);
-        choices->addWidget(text, n - 1, 1);
-    }
+    // so this window never suggests a key other than the stored one.
+    auto *choices = new ChoiceGrid({.use = ChoiceGrid::Use::ShowingKey,
+                                    .answerNames = {"text2(2)", "text2(3)", "text2(4)", "text2(5)"},
+                                    .marks = {}},
+                                   *m_shown, this);
 
     auto *explanationLabel = new QLabel(QStringLiteral("Explanation"), this);
     explanationLabel->setObjectName(QStringLiteral("Label1"));
@@ -139,12 +124,12 @@ bool ShowAnswerWindow::load()
 void ShowAnswerWindow::showExhibit()
 {
     if (const std::optional<QString> file = questions::exhibitOf(*m_answer))
-        m_flow.showExhibit(*file, WindowId::ShowAnswer, WindowId::Exam);
+        emit exhibitRequested(*file);
 }
 
 void ShowAnswerWindow::returnToExam()
 {
-    m_flow.returnFromAnswer();
+    emit returnRequested();
 }
 
 void ShowAnswerWindow::reportError(const QString &message)

@@ -1,33 +1,38 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
 
 class BoundWidgets;
 class DataSource;
 class Database;
-class ExamFlow;
+class QTextEdit;
 class TickClock;
 struct Platform;
 
 // Form5: the answer key of the question the exam window asked about, with
-// its explanation, its exhibit and a clock of the time spent here. It only shows the key: its source is read-only and the key-mark
-// boxes always show the stored marks. Return goes back to the exam window and
-// ends this window, so every opening is a fresh one.
-class QTextEdit;
-
+// its explanation, its exhibit and a clock of the time spent here. It only
+// shows the key: its source is read-only and the key-mark boxes always show
+// the stored marks. Return goes back to the exam window and ends this window,
+// so every opening is a fresh one.
 class ShowAnswerWindow final : public QWidget, public LoadableWindow
 {
     Q_OBJECT
 
 public:
-    ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform, ExamFlow &flow);
+    ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform);
 
     bool load() override;
 
     void showExhibit();
     void returnToExam();
+
+signals:
+    // The Exhibit button: the picture of the question.
+    void exhibitRequested(const QString &file);
+    // Return: back to the exam window.
+    void returnRequested();
 
 protected:
     // Closing by the frame is Return.
@@ -40,7 +45,6 @@ private:
     qint64 m_questionId;
     int m_exam;
     Platform &m_platform;
-    ExamFlow &m_flow;
     DataSource *m_answer;
     BoundWidgets *m_shown;
     TickClock *m_clock = nullptr;

@@ -1,8 +1,7 @@
 #include "gui/exam/StartNotice.h"
 
 #include "core/exam/ExamRules.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -21,11 +20,11 @@ QString startNoticeText(int questions, qint64 seconds)
     return QStringLiteral("You will have %1 and have to answer in %2 or less. ").arg(count, time);
 }
 
-StartNotice::StartNotice(ExamFlow &flow)
+StartNotice::StartNotice(std::function<ExamSize()> examSize)
     // A plain window, not a QDialog: a dialog would take Esc as Cancel.
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
                            | Qt::MSWindowsFixedSizeDialogHint)
-    , m_flow(flow)
+    , m_examSize(std::move(examSize))
     , m_notice(new QLabel(startNoticeText(kExamQuestions, qint64(kExamMinutes) * 60), this))
 {
     setObjectName(QStringLiteral("Dialog"));
@@ -61,21 +60,21 @@ StartNotice::StartNotice(ExamFlow &flow)
 
 void StartNotice::showEvent(QShowEvent *event)
 {
-    const ExamFlow::ExamSize size = m_flow.pendingExamSize();
+    const ExamSize size = m_examSize();
     m_notice->setText(startNoticeText(size.questions, size.seconds));
     QWidget::showEvent(event);
 }
 
 void StartNotice::ok()
 {
-    m_flow.startExam();
+    emit startAccepted();
 }
 
 // The start is abandoned and nothing is reset; the notice goes out of sight
 // with it, so no window of the abandoned start is left on screen.
 void StartNotice::cancel()
 {
-    m_flow.cancelStart();
+    emit startCancelled();
 }
 
 void StartNotice::closeEvent(QCloseEvent *event)

@@ -2,22 +2,34 @@
 
 #include <QWidget>
 
-class ExamFlow;
+#include <functional>
+
 class QLabel;
 
 // The notice's text: "You will have 60 questions and have to answer in 90
 // minutes or less. ", with the questions and time of the exam begun.
 QString startNoticeText(int questions, qint64 seconds);
 
-// Dialog: tells the candidate the size and time of the exam. OK opens the
-// exam window for a timed exam; Cancel goes back to the main window. Neither
+// Dialog: tells the candidate the size and time of the exam. OK asks for
+// the timed exam to start; Cancel asks to go back to the main window. Neither
 // button is pressed by Enter or Esc.
 class StartNotice final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit StartNotice(ExamFlow &flow);
+    // What the notice announces: the questions and the time of the exam begun.
+    struct ExamSize {
+        int questions;
+        qint64 seconds;
+    };
+
+    // The size is asked for at every showing: the exam begun may have changed.
+    explicit StartNotice(std::function<ExamSize()> examSize);
+
+signals:
+    void startAccepted();
+    void startCancelled();
 
 protected:
     // The notice tells the size of the exam begun: a full exam, or one on the questions missed before.
@@ -28,6 +40,6 @@ private:
     void ok();
     void cancel();
 
-    ExamFlow &m_flow;
+    std::function<ExamSize()> m_examSize;
     QLabel *m_notice;
 };

@@ -2,9 +2,8 @@
 
 #include "core/db/DataSource.h"
 #include "core/db/Statements.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/BoundWidgets.h"
-#include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/BoundWidgets.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -33,10 +32,9 @@ QFont arialBold12()
 
 } // namespace
 
-TestInformationWindow::TestInformationWindow(Database &database, Platform &platform, ExamFlow &flow)
+TestInformationWindow::TestInformationWindow(Database &database, Platform &platform)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     , m_platform(platform)
-    , m_flow(flow)
     , m_data(new DataSource(database, DataSource::Mode::ReadOnly, this))
     , m_shown(new BoundWidgets(*m_data, this))
 {
@@ -159,12 +157,12 @@ bool TestInformationWindow::load()
 
 void TestInformationWindow::next()
 {
-    m_flow.showStartNotice();
+    emit nextRequested();
 }
 
 void TestInformationWindow::abandon()
 {
-    m_flow.abandonStart();
+    emit startAbandoned();
 }
 
 bool TestInformationWindow::eventFilter(QObject *watched, QEvent *event)

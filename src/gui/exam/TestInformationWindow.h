@@ -1,13 +1,12 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
 
 class BoundWidgets;
 class DataSource;
 class Database;
-class ExamFlow;
 class QFrame;
 struct Platform;
 
@@ -19,9 +18,15 @@ class TestInformationWindow final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    TestInformationWindow(Database &database, Platform &platform, ExamFlow &flow);
+    TestInformationWindow(Database &database, Platform &platform);
 
     bool load() override;
+
+signals:
+    // Next: the start notice.
+    void nextRequested();
+    // A click on the header or a typed character: the start is given up.
+    void startAbandoned();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,7 +37,6 @@ private:
     void abandon();
 
     Platform &m_platform;
-    ExamFlow &m_flow;
     DataSource *m_data;
     BoundWidgets *m_shown;
     QFrame *m_header;

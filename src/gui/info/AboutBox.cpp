@@ -1,7 +1,7 @@
 #include "gui/info/AboutBox.h"
 
-#include "gui/app/AppStyle.h"
 #include "gui/info/SysInfo.h"
+#include "gui/kit/AppStyle.h"
 #include "gui/platform/Platform.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "gui/info/HelpPage.h"
 
-#include "gui/app/AppStyle.h"
-#include "gui/app/WindowDirectory.h"
 #include "gui/info/HyperLink.h"
 #include "gui/info/InfoResources.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QApplication>
 #include <QBoxLayout>

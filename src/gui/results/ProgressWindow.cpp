@@ -3,8 +3,7 @@
 #include "core/exam/ExamRules.h"
 #include "core/exam/Scoring.h"
 #include "core/exam/TickClock.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QBoxLayout>
 #include <QChart>
@@ -131,8 +130,7 @@ QString examTitle(int exam)
     return QStringLiteral("Varnex Exam #%1").arg(exam);
 }
 
-ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst, ExamFlow &flow)
-    : m_flow(flow)
+ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst)
 {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
@@ -245,12 +243,12 @@ int ProgressWindow::selectedExam() const
 void ProgressWindow::practiseMissedQuestions()
 {
     if (const int exam = selectedExam(); exam != 0)
-        m_flow.practiseMissedQuestions(exam);
+        emit practiseRequested(exam);
 }
 
 void ProgressWindow::returnToMain()
 {
-    m_flow.endProgress();
+    emit returnRequested();
 }
 
 void ProgressWindow::closeEvent(QCloseEvent *event)

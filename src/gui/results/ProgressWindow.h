@@ -5,7 +5,6 @@
 #include <QList>
 #include <QWidget>
 
-class ExamFlow;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -20,13 +19,19 @@ class ProgressWindow final : public QWidget
     Q_OBJECT
 
 public:
-    ProgressWindow(const QList<Attempt> &newestFirst, ExamFlow &flow);
+    explicit ProgressWindow(const QList<Attempt> &newestFirst);
 
     // The exam picked in the scores by exam; 0 when there is none.
     int selectedExam() const;
 
     void practiseMissedQuestions();
     void returnToMain();
+
+signals:
+    // Practise Missed Questions, for the exam picked.
+    void practiseRequested(int exam);
+    // Return: the main window in this one's place.
+    void returnRequested();
 
 protected:
     // Closing by the frame is Return.
@@ -36,7 +41,6 @@ private:
     QTableWidget *makeStatisticsTable(const QList<ExamStatistics> &statistics);
     QTableWidget *makeAttemptsTable(const QList<Attempt> &newestFirst);
 
-    ExamFlow &m_flow;
     QTableWidget *m_statistics = nullptr;
 };
 

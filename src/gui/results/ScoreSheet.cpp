@@ -4,9 +4,8 @@
 #include "core/exam/ExamSession.h"
 #include "core/exam/Scoring.h"
 #include "core/platform/Clock.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/DateTexts.h"
-#include "gui/app/ExamFlow.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/DateTexts.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
 #include "gui/platform/Prompts.h"
@@ -53,10 +52,9 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &caption
 
 } // namespace
 
-ScoreSheet::ScoreSheet(ExamSession &session, Platform &platform, ExamFlow &flow)
+ScoreSheet::ScoreSheet(ExamSession &session, Platform &platform)
     : m_session(session)
     , m_platform(platform)
-    , m_flow(flow)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Score Sheet"));
@@ -191,14 +189,13 @@ void ScoreSheet::print()
 
 void ScoreSheet::viewAnswers()
 {
-    m_flow.viewWrongAnswers();
+    emit wrongAnswersRequested();
 }
 
-// Clears the exam's marks and ends the exam's windows, this one included.
 // When the marks cannot be cleared the sheet stays, so Exit can be tried again.
-bool ScoreSheet::exitToMain()
+void ScoreSheet::exitToMain()
 {
-    return m_flow.exitExam();
+    emit exitRequested();
 }
 
 void ScoreSheet::closeEvent(QCloseEvent *event)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
 
-class ExamFlow;
 class ExamSession;
 class QLabel;
 struct Platform;
@@ -19,10 +18,17 @@ class ScoreSheet final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    ScoreSheet(ExamSession &session, Platform &platform, ExamFlow &flow);
+    ScoreSheet(ExamSession &session, Platform &platform);
 
     // Always true: the sheet stays on screen even when the count fails.
     bool load() override;
+
+signals:
+    // View Answers: the exam's wrong-answer window.
+    void wrongAnswersRequested();
+    // Exit: the exam's marks cleared and its windows ended, this one
+    // included; the sheet stays when the marks cannot be cleared.
+    void exitRequested();
 
 protected:
     // Closing the sheet by its frame runs Exit.
@@ -33,11 +39,10 @@ private:
 
     void print();
     void viewAnswers();
-    bool exitToMain();
+    void exitToMain();
 
     ExamSession &m_session;
     Platform &m_platform;
-    ExamFlow &m_flow;
 
     QLabel *m_candidateName = nullptr;
     QLabel *m_examDate = nullptr;

@@ -5,17 +5,16 @@
 #include "core/db/Statements.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/QuestionRules.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/BoundWidgets.h"
-#include "gui/app/ExamFlow.h"
-#include "gui/exam/QuestionTextBox.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/BoundWidgets.h"
+#include "gui/kit/ChoiceGrid.h"
+#include "gui/kit/QuestionTextBox.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
 #include "gui/platform/Prompts.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -25,7 +24,6 @@ namespace {
 
 constexpr WrongAnswerDesign kDesigns[] = {
     {1,
-     WindowId::WrongAnswers1,
      "Form41",
      "Exam #1 wrong answers",
      "LblYourChoice",
@@ -33,7 +31,6 @@ constexpr WrongAnswerDesign kDesigns[] = {
      "Label2",
      {"ChkYourChoice1", "ChkYourChoice2", "ChkYourChoice3", "ChkYourChoice4"}},
     {2,
-     WindowId::WrongAnswers2,
      "Form42",
      "Exam #2 wrong answers",
      "Label2",
@@ -41,7 +38,6 @@ constexpr WrongAnswerDesign kDesigns[] = {
      "Label3",
      {"ChkYourChoice1", "Check3", "Check2", "Check1"}},
     {3,
-     WindowId::WrongAnswers3,
      "Form43",
      "Exam #3 wrong answers",
      "Label2",
@@ -49,9 +45,6 @@ constexpr WrongAnswerDesign kDesigns[] = {
      "Label3",
      {"ChkYourChoice1", "Check1", "Check2", "Check3"}},
 };
-
-// The correct-choice boxes carry the same names in every window.
-constexpr const char *kCorrectBoxes[] = {"Chk1", "chk2", "ch3", "Ch4"};
 
 QLabel *heading(QWidget *parent, const char *name, const QString &text, const QColor &colour)
 {
@@ -70,11 +63,10 @@ std::span<const WrongAnswerDesign> wrongAnswerDesigns()
 }
 
 WrongAnswerWindow::WrongAnswerWindow(const WrongAnswerDesign &design, const ExamSession &session, Database &database,
-                                     Platform &platform, ExamFlow &flow)
+                                     Platform &platform)
     : m_design(design)
     , m_session(session)
     , m_platform(platform)
-    , m_flow(flow)
     , m_answers(new DataSource(database, DataSource::Mode::ReadOnly, this))
     , m_shown(new BoundWidgets(*m_answers, this))
 {
@@ -85,21 +77,6 @@ WrongAnswerWindow::WrongAnswerWindow(const WrongAnswerDesign &design, const Exam
     appstyle::maximize(this);
     buildControls();
     connect(m_answers, &DataSource::errorOccurred, this, &WrongAnswerWindow::reportError);
-}
-
-// A mark box that only shows: whatever clicks, keys or a screen reader do to
-// it, it shows the stored mark again at once. It is no tab stop, and it is
-// read with the answer of its row.
-QAbstractButton *WrongAnswerWindow::markBox(const QString &name, const QString &accessibleName, const QString &field,
-                                            const QString &answerField)
-{
-    auto *box = new QCheckBox(this);
-    box->setObjectName(name);
-    box->setAccessibleName(accessibleName);
-    box->setFocusPolicy(Qt::NoFocus);
-    m_shown->bind(box, field);
-    m_shown->bindDescription(box, answerField);
-    return box;
 }
 
 // From the top: the heading; the question with the Exhibit button beside it;
@@ -117,9 +94,6 @@ void WrongAnswerWindow::buildControls()
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-
     m_question = questionTextBox(this, QStringLiteral("Text1"), QStringLiteral("Question"));
     m_question->setFont(appstyle::courierFont());
     m_shown->bind(m_question, QStringLiteral("question"));
@@ -131,32 +105,25 @@ void WrongAnswerWindow::buildControls()
     auto *questionRow = new QHBoxLayout;
     questionRow->addWidget(m_question, 1);
     questionRow->addWidget(m_exhibit, 0, Qt::AlignTop);
-    grid->addLayout(questionRow, 0, 0, 1, 3);
-    grid->setRowStretch(0, 3);
 
-    grid->addWidget(heading(this, "LblCorrect", QStringLiteral("Correct Choice(s):"), QColor(0x00, 0x80, 0x00)), 1, 0);
-    grid->addWidget(heading(this, m_design.yourChoiceHeading, QString::fromLatin1(m_design.yourChoiceText), Qt::red), 1,
-                    2);
-
-    for (int k = 1; k <= 4; ++k) {
-        const int row = k + 1;
-        const QString answerField = QStringLiteral("answer%1").arg(k);
-        QAbstractButton *correct =
-            markBox(QString::fromLatin1(kCorrectBoxes[k - 1]), QStringLiteral("Correct choice %1").arg(k),
-                    QStringLiteral("%1.correctanswer%2").arg(key).arg(k), answerField);
-        QTextEdit *answer =
-            questionTextBox(this, QStringLiteral("Text%1").arg(k + 1), QStringLiteral("Answer %1").arg(k));
-        answer->setFont(appstyle::courierFont());
-        m_shown->bind(answer, answerField);
-        QAbstractButton *yours =
-            markBox(QString::fromLatin1(m_design.yourChoiceBoxes[k - 1]), QStringLiteral("Your choice %1").arg(k),
-                    QStringLiteral("%1.correctanswer%2").arg(sheet).arg(k), answerField);
-        grid->addWidget(correct, row, 0, Qt::AlignTop | Qt::AlignHCenter);
-        grid->addWidget(answer, row, 1);
-        grid->addWidget(yours, row, 2, Qt::AlignTop | Qt::AlignHCenter);
-        grid->setRowStretch(row, 2);
-    }
-    grid->setColumnStretch(1, 1);
+    // Both columns of marks only show: whatever is clicked, a box shows the
+    // stored mark again. The correct-choice boxes carry the same names in
+    // every window, the candidate's differ.
+    const ChoiceGrid::Marks correct{
+        .names = {"Chk1", "chk2", "ch3", "Ch4"},
+        .field = key + QStringLiteral(".correctanswer%1"),
+        .heading = heading(this, "LblCorrect", QStringLiteral("Correct Choice(s):"), QColor(0x00, 0x80, 0x00))};
+    const ChoiceGrid::Marks yours{
+        .names = m_design.yourChoiceBoxes,
+        .accessibleName = QStringLiteral("Your choice %1"),
+        .field = sheet + QStringLiteral(".correctanswer%1"),
+        .heading = heading(this, m_design.yourChoiceHeading, QString::fromLatin1(m_design.yourChoiceText), Qt::red)};
+    auto *choices = new ChoiceGrid({.use = ChoiceGrid::Use::ShowingKey,
+                                    .answerNames = {"Text2", "Text3", "Text4", "Text5"},
+                                    .marks = correct,
+                                    .rightMarks = yours,
+                                    .columnSpacing = 10},
+                                   *m_shown, this);
 
     auto *explanationLabel = new QLabel(QStringLiteral("Explanation:"), this);
     explanationLabel->setObjectName(QString::fromLatin1(m_design.explanationHeading));
@@ -165,9 +132,12 @@ void WrongAnswerWindow::buildControls()
     explanation->setFont(appstyle::courierFont());
     explanation->setFont(appstyle::formFont());
     m_shown->bind(explanation, QStringLiteral("explanation"));
-    grid->addWidget(explanationLabel, 6, 0, 1, 3);
-    grid->addWidget(explanation, 7, 0, 1, 3);
-    grid->setRowStretch(7, 3);
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(questionRow, 3);
+    left->addLayout(choices, 8);
+    left->addWidget(explanationLabel);
+    left->addWidget(explanation, 3);
 
     auto *buttons = new QVBoxLayout;
     auto addButton = [this, buttons](const char *name, const QString &caption, void (WrongAnswerWindow::*handler)()) {
@@ -186,7 +156,7 @@ void WrongAnswerWindow::buildControls()
     buttons->addStretch();
 
     auto *body = new QHBoxLayout;
-    body->addLayout(grid, 1);
+    body->addLayout(left, 1);
     body->addSpacing(12);
     body->addLayout(buttons);
 
@@ -236,7 +206,7 @@ void WrongAnswerWindow::printQuestion()
 // The score sheet comes back as it was left; this window keeps its question.
 void WrongAnswerWindow::scoreReport()
 {
-    m_flow.backToScoreSheet();
+    emit scoreReportRequested();
 }
 
 // What a new question changes besides its bound fields: the Exhibit button,
@@ -250,7 +220,7 @@ void WrongAnswerWindow::showQuestion()
 void WrongAnswerWindow::showExhibit()
 {
     if (const auto file = questions::exhibitOf(*m_answers))
-        m_flow.showExhibit(*file, m_design.id, m_design.id);
+        emit exhibitRequested(*file);
 }
 
 void WrongAnswerWindow::reportError(const QString &message)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
 
@@ -10,9 +10,7 @@
 class BoundWidgets;
 class DataSource;
 class Database;
-class ExamFlow;
 class ExamSession;
-class QAbstractButton;
 class QPushButton;
 class QTextEdit;
 struct Platform;
@@ -20,7 +18,6 @@ struct Platform;
 // What sets the wrong-answer window of one exam apart from the other two.
 struct WrongAnswerDesign {
     int exam;
-    WindowId id;
     const char *name;                            // the window: Form41 .. Form43
     const char *caption;                         // set by the load step
     const char *yourChoiceHeading;               // its name
@@ -44,7 +41,7 @@ class WrongAnswerWindow final : public QWidget, public LoadableWindow
 
 public:
     WrongAnswerWindow(const WrongAnswerDesign &design, const ExamSession &session, Database &database,
-                      Platform &platform, ExamFlow &flow);
+                      Platform &platform);
 
     // Always true, so that Score Report leads back even when the answers
     // cannot be read.
@@ -55,14 +52,18 @@ public:
     void printQuestion();
     void scoreReport();
 
+signals:
+    // The Exhibit button: the picture of the question on screen.
+    void exhibitRequested(const QString &file);
+    // Score Report: back to the score sheet.
+    void scoreReportRequested();
+
 protected:
     // Closing by the frame is Score Report.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
-    QAbstractButton *markBox(const QString &name, const QString &accessibleName, const QString &field,
-                             const QString &answerField);
     void showExhibit();
     void showQuestion();
     void reportError(const QString &message);
@@ -70,7 +71,6 @@ private:
     const WrongAnswerDesign &m_design;
     const ExamSession &m_session;
     Platform &m_platform;
-    ExamFlow &m_flow;
     DataSource *m_answers;
     BoundWidgets *m_shown;
     QPushButton *m_exhibit = nullptr;

@@ -3,33 +3,31 @@
 #include "core/db/DataSource.h"
 #include "core/exam/ReviewSession.h"
 #include "core/exam/TickClock.h"
-#include "gui/app/AppStyle.h"
-#include "gui/app/BoundWidgets.h"
-#include "gui/app/ExamFlow.h"
-#include "gui/exam/ClockDisplay.h"
-#include "gui/exam/QuestionTextBox.h"
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/BoundWidgets.h"
+#include "gui/kit/ChoiceGrid.h"
+#include "gui/kit/ClockDisplay.h"
+#include "gui/kit/QuestionTextBox.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
 const ReviewWindowEntry kReviewWindows[] = {
-    {WindowId::Review1, 1, "Form11", "Review - Exam #1", "LblRec_Count11"},
-    {WindowId::Review2, 2, "Form12", "Review - Exam #2", "LblRec_Count22"},
-    {WindowId::Review3, 3, "Form13", "Review - Exam #3", "LblRec_Count33"},
+    {1, "Form11", "Review - Exam #1", "LblRec_Count11"},
+    {2, "Form12", "Review - Exam #2", "LblRec_Count22"},
+    {3, "Form13", "Review - Exam #3", "LblRec_Count33"},
 };
 
 } // namespace
@@ -39,10 +37,9 @@ std::span<const ReviewWindowEntry> reviewWindows()
     return kReviewWindows;
 }
 
-ReviewWindow::ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform, ExamFlow &flow)
+ReviewWindow::ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform)
     : m_entry(entry)
     , m_platform(platform)
-    , m_flow(flow)
     , m_review(new ReviewSession(database, entry.exam, this))
     , m_shown(new BoundWidgets(m_review->key(), this))
 {
@@ -99,38 +96,12 @@ void ReviewWindow::buildControls()
 
     // The key marks: a check box per choice and an option button on the same
     // spot. Whatever is clicked, they show the stored key again at once, so
-    // this window never suggests another key; the source never writes. They
-    // are no tab stops; each is read with its answer, and the answers are stops.
-    auto *choices = new QGridLayout;
-    const int boxIndex[4] = {1, 2, 4, 5};
-    for (int n = 0; n < 4; ++n) {
-        const QString accessibleName = QStringLiteral("Correct choice %1").arg(n + 1);
-        const QString field = QStringLiteral("correctanswer%1").arg(n + 1);
-        auto *option = new QRadioButton(this);
-        option->setObjectName(QStringLiteral("Option%1").arg(n + 1));
-        option->setAccessibleName(accessibleName);
-        option->setFocusPolicy(Qt::NoFocus);
-        m_shown->bindDescription(option, QStringLiteral("answer%1").arg(n + 1));
-        connect(option, &QRadioButton::toggled, this, [this] {
-            if (!m_layingOut)
-                applyLayout();
-        });
-        auto *check = new QCheckBox(this);
-        check->setObjectName(QStringLiteral("Check%1").arg(n + 1));
-        check->setAccessibleName(accessibleName);
-        check->setFocusPolicy(Qt::NoFocus);
-        m_shown->bind(check, field);
-        m_shown->bindDescription(check, QStringLiteral("answer%1").arg(n + 1));
-        QTextEdit *text =
-            questionTextBox(this, QStringLiteral("text2(%1)").arg(boxIndex[n]), QStringLiteral("Answer %1").arg(n + 1));
-        text->setFont(appstyle::courierFont());
-        m_shown->bind(text, QStringLiteral("answer%1").arg(n + 1));
-        m_boxes.options[n] = option;
-        m_boxes.checks[n] = check;
-        choices->addWidget(option, n, 0, Qt::AlignTop);
-        choices->addWidget(check, n, 0, Qt::AlignTop);
-        choices->addWidget(text, n, 1);
-    }
+    // this window never suggests another key; the source never writes.
+    m_choices = new ChoiceGrid({.use = ChoiceGrid::Use::ShowingKey,
+                                .answerNames = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"},
+                                .marks = {},
+                                .options = true},
+                               *m_shown, this);
 
     auto *explanationLabel = new QLabel(QStringLiteral("Explanation"), this);
     explanationLabel->setObjectName(QStringLiteral("Label1"));
@@ -140,7 +111,7 @@ void ReviewWindow::buildControls()
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_question, 3);
-    left->addLayout(choices, 4);
+    left->addLayout(m_choices, 4);
     left->addWidget(explanationLabel);
     left->addWidget(explanation, 2);
 
@@ -174,9 +145,7 @@ void ReviewWindow::buildControls()
     // Tab: the question and the Exhibit button beside it, the answers and the
     // explanation, then the buttons of the right-hand column.
     QList<QWidget *> order = {m_question, m_exhibit};
-    for (int n = 0; n < 4; ++n)
-        order << findChild<QWidget *>(QStringLiteral("text2(%1)").arg(boxIndex[n]));
-    order << explanation << previousButton << nextButton << endButton;
+    order << m_choices->tabStops() << explanation << previousButton << nextButton << endButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -203,7 +172,7 @@ bool ReviewWindow::load()
 void ReviewWindow::showExhibit()
 {
     if (const std::optional<QString> file = m_review->exhibit())
-        m_flow.showExhibit(*file, m_entry.id, m_entry.id);
+        emit exhibitRequested(*file);
 }
 
 void ReviewWindow::previous()
@@ -224,7 +193,7 @@ void ReviewWindow::end()
 {
     (void)m_review->first(); // a key without questions stays as it is
     showQuestion();
-    m_flow.endReview(m_entry.exam);
+    emit endRequested();
 }
 
 void ReviewWindow::closeEvent(QCloseEvent *event)
@@ -237,20 +206,12 @@ void ReviewWindow::closeEvent(QCloseEvent *event)
 // question, so a new question is read from its start.
 void ReviewWindow::showQuestion()
 {
-    applyLayout();
+    m_choices->showLayoutOf(m_questionType->text());
     const QString number = QString::number(m_review->questionNumber());
     m_questionNumberLabel->setText(number);
     m_questionNumberLabel->setAccessibleName(QStringLiteral("Question No. ") + number);
     m_exhibit->setVisible(m_review->exhibit().has_value());
     focusQuestion(m_question);
-}
-
-// The layout of the question type. Runs again after any change to an option
-// button, so a click on one shows the key's choice again.
-void ReviewWindow::applyLayout()
-{
-    const QScopedValueRollback guard(m_layingOut, true);
-    applyAnswerLayout(m_questionType->text(), m_boxes);
 }
 
 void ReviewWindow::reportError(const QString &message)

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "gui/app/WindowDirectory.h"
-#include "gui/exam/AnswerLayout.h"
+#include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
 
 #include <span>
 
 class BoundWidgets;
+class ChoiceGrid;
 class Database;
-class ExamFlow;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +19,6 @@ struct Platform;
 
 // What sets one review window apart from the other two.
 struct ReviewWindowEntry {
-    WindowId id;
     int exam;         // whose answer key is browsed
     const char *name; // the window: Form11 .. Form13
     const char *caption;
@@ -41,7 +39,7 @@ class ReviewWindow final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform, ExamFlow &flow);
+    ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform);
 
     bool load() override;
 
@@ -50,26 +48,29 @@ public:
     void next();
     void end();
 
+signals:
+    // The Exhibit button: the picture of the question on screen.
+    void exhibitRequested(const QString &file);
+    // End, once the window is back on its first question.
+    void endRequested();
+
 protected:
     // Closing by the frame is End.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
-    void applyLayout();
     void showQuestion();
     void reportError(const QString &message);
 
     const ReviewWindowEntry &m_entry;
     Platform &m_platform;
-    ExamFlow &m_flow;
     ReviewSession *m_review;
     BoundWidgets *m_shown;
-    AnswerBoxes m_boxes;
+    ChoiceGrid *m_choices = nullptr;
     QLineEdit *m_questionType = nullptr;
     QLabel *m_questionNumberLabel = nullptr;
     QPushButton *m_exhibit = nullptr;
     QTextEdit *m_question = nullptr;
     TickClock *m_clock = nullptr;
-    bool m_layingOut = false;
 };

@@ -1,4 +1,4 @@
-#include "gui/exam/AnswerLayout.h"
+#include "gui/kit/AnswerLayout.h"
 
 #include "core/exam/QuestionRules.h"
 

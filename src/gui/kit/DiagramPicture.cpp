@@ -1,4 +1,4 @@
-#include "gui/exam/Exhibit.h"
+#include "gui/kit/DiagramPicture.h"
 
 #include <QPainter>
 

@@ -29,6 +29,22 @@ enum class WindowId {
     Progress,          // frmProgress
 };
 
+// The review window of exam 1, 2 or 3.
+inline WindowId reviewWindowId(int exam)
+{
+    Q_ASSERT(exam >= 1 && exam <= 3);
+    const WindowId ids[] = {WindowId::Review1, WindowId::Review2, WindowId::Review3};
+    return ids[exam - 1];
+}
+
+// The wrong-answer window of exam 1, 2 or 3.
+inline WindowId wrongAnswerWindowId(int exam)
+{
+    Q_ASSERT(exam >= 1 && exam <= 3);
+    const WindowId ids[] = {WindowId::WrongAnswers1, WindowId::WrongAnswers2, WindowId::WrongAnswers3};
+    return ids[exam - 1];
+}
+
 // How windows reach each other: by name, never by holding pointers to each
 // other. The directory knows each window's life:
 // - show: creates a registered window at its first showing and runs its load

@@ -1,4 +1,4 @@
-#include "gui/app/WindowRegistry.h"
+#include "gui/kit/WindowRegistry.h"
 
 WindowRegistry::~WindowRegistry()
 {

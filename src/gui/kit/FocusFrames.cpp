@@ -1,4 +1,4 @@
-#include "gui/app/FocusFrames.h"
+#include "gui/kit/FocusFrames.h"
 
 #include <QApplication>
 #include <QFocusFrame>

@@ -1,7 +1,7 @@
-#include "gui/exam/ClockDisplay.h"
+#include "gui/kit/ClockDisplay.h"
 
 #include "core/exam/TickClock.h"
-#include "gui/app/AppStyle.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QApplication>
 #include <QLabel>

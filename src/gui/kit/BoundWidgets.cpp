@@ -1,4 +1,4 @@
-#include "gui/app/BoundWidgets.h"
+#include "gui/kit/BoundWidgets.h"
 
 #include "core/db/DataSource.h"
 

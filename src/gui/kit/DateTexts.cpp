@@ -1,4 +1,4 @@
-#include "gui/app/DateTexts.h"
+#include "gui/kit/DateTexts.h"
 
 #include <QDate>
 #include <QLocale>

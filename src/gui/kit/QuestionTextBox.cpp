@@ -1,6 +1,6 @@
-#include "gui/exam/QuestionTextBox.h"
+#include "gui/kit/QuestionTextBox.h"
 
-#include "gui/app/AppStyle.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QAccessible>
 #include <QTextEdit>

@@ -1,4 +1,4 @@
-#include "gui/app/AppStyle.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QGuiApplication>
 #include <QPainter>

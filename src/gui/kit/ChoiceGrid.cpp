@@ -1,0 +1,106 @@
+#include "gui/kit/ChoiceGrid.h"
+
+#include "gui/kit/AppStyle.h"
+#include "gui/kit/BoundWidgets.h"
+#include "gui/kit/QuestionTextBox.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QTextEdit>
+
+ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *window)
+    : m_use(design.use)
+{
+    if (design.columnSpacing >= 0)
+        setHorizontalSpacing(design.columnSpacing);
+    int row = 0;
+    const bool headed = design.marks.heading || (design.rightMarks && design.rightMarks->heading);
+    if (headed) {
+        if (design.marks.heading)
+            addWidget(design.marks.heading, row, 0);
+        if (design.rightMarks && design.rightMarks->heading)
+            addWidget(design.rightMarks->heading, row, 2);
+        ++row;
+    }
+    auto alignment = [](const Marks &marks) { return marks.heading ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignTop; };
+
+    for (int n = 0; n < 4; ++n, ++row) {
+        const QString answerField = QStringLiteral("answer%1").arg(n + 1);
+        if (design.options) {
+            auto *option = new QRadioButton(window);
+            option->setObjectName(QStringLiteral("Option%1").arg(n + 1));
+            option->setAccessibleName(design.marks.accessibleName.arg(n + 1));
+            if (m_use == Use::ShowingKey)
+                option->setFocusPolicy(Qt::NoFocus);
+            shown.bindDescription(option, answerField);
+            if (m_use == Use::ShowingKey)
+                connect(option, &QRadioButton::toggled, this, [this] {
+                    if (!m_layingOut)
+                        applyLayout();
+                });
+            m_boxes.options[n] = option;
+            addWidget(option, row, 0, alignment(design.marks));
+        }
+        m_boxes.checks[n] = markBox(design.marks, n + 1, shown, window);
+        addWidget(m_boxes.checks[n], row, 0, alignment(design.marks));
+
+        QTextEdit *answer =
+            questionTextBox(window, QString::fromLatin1(design.answerNames[n]), QStringLiteral("Answer %1").arg(n + 1));
+        answer->setFont(appstyle::courierFont());
+        if (m_use == Use::Answering)
+            answer->setFocusPolicy(Qt::NoFocus);
+        shown.bind(answer, answerField);
+        m_answers[n] = answer;
+        addWidget(answer, row, 1);
+
+        if (const std::optional<Marks> &right = design.rightMarks)
+            addWidget(markBox(*right, n + 1, shown, window), row, 2, alignment(*right));
+    }
+    setColumnStretch(1, 1);
+    if (design.options && m_use == Use::Answering)
+        connectOptionRule(m_boxes);
+}
+
+// A box that shows a mark of the row, read with its answer. A box that only
+// shows a stored key is no tab stop: its answer is.
+QAbstractButton *ChoiceGrid::markBox(const Marks &marks, int choice, BoundWidgets &shown, QWidget *window)
+{
+    auto *box = new QCheckBox(window);
+    box->setObjectName(QString::fromLatin1(marks.names[choice - 1]));
+    box->setAccessibleName(marks.accessibleName.arg(choice));
+    if (m_use == Use::ShowingKey)
+        box->setFocusPolicy(Qt::NoFocus);
+    shown.bind(box, marks.field.arg(choice));
+    shown.bindDescription(box, QStringLiteral("answer%1").arg(choice));
+    return box;
+}
+
+QList<QWidget *> ChoiceGrid::tabStops() const
+{
+    QList<QWidget *> stops;
+    for (int n = 0; n < 4; ++n) {
+        if (m_use == Use::ShowingKey)
+            stops << m_answers[n];
+        else if (m_boxes.options[n])
+            stops << m_boxes.options[n] << m_boxes.checks[n];
+        else
+            stops << m_boxes.checks[n];
+    }
+    return stops;
+}
+
+void ChoiceGrid::showLayoutOf(const QString &questionType)
+{
+    Q_ASSERT(m_boxes.options[0]);
+    m_questionType = questionType;
+    applyLayout();
+}
+
+// Runs again after any change to an option button showing a key, so a click
+// on one shows the key's choice again.
+void ChoiceGrid::applyLayout()
+{
+    const QScopedValueRollback guard(m_layingOut, true);
+    applyAnswerLayout(m_questionType, m_boxes);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "gui/kit/AnswerLayout.h"
+
+#include <QGridLayout>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class BoundWidgets;
+class QTextEdit;
+
+// The four choices of a question window, a row each: the answer's text box
+// (bound to answer1..answer4) with a column of mark boxes at its left and,
+// where the window asks for one, another at its right. Every mark box and
+// option button is read with its answer: the answer is its accessible
+// description. The grid is a layout and its controls are the window's own
+// children, so focus frames and assistive technology meet them as before.
+class ChoiceGrid final : public QGridLayout
+{
+    Q_OBJECT
+
+public:
+    // What the marks are for, which decides the tab stops.
+    enum class Use {
+        // The candidate ticks the marks: the mark boxes and option buttons
+        // are the tab stops, the answers (still readable) are not, and
+        // selecting an option ticks its check box alone.
+        Answering,
+        // The marks only show a stored key: they are no tab stops, the
+        // answers are, and a click on an option button shows the key again.
+        ShowingKey,
+    };
+
+    // One column of mark boxes, a box per choice; by default the key marks
+    // of the question windows.
+    struct Marks {
+        std::array<const char *, 4> names = {"Check1", "Check2", "Check3", "Check4"};
+        QString accessibleName = QStringLiteral("Correct choice %1"); // "%1" is the choice's number
+        QString field = QStringLiteral("correctanswer%1");            // the bound field
+        QWidget *heading = nullptr;                                   // above the column, its boxes centred under it
+    };
+
+    struct Design {
+        Use use;
+        std::array<const char *, 4> answerNames;
+        Marks marks;
+        // Option buttons (Option1..Option4) on the spot of the marks, shown
+        // instead of them for a single-answer question.
+        bool options = false;
+        std::optional<Marks> rightMarks = std::nullopt;
+        int columnSpacing = -1; // the style's
+    };
+
+    ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *window);
+
+    // The controls of the grid that take the Tab, in their order.
+    QList<QWidget *> tabStops() const;
+
+    // Shows the option buttons or the check boxes, as the question type asks.
+    void showLayoutOf(const QString &questionType);
+
+private:
+    QAbstractButton *markBox(const Marks &marks, int choice, BoundWidgets &shown, QWidget *window);
+    void applyLayout();
+
+    Use m_use;
+    AnswerBoxes m_boxes;
+    std::array<QTextEdit *, 4> m_answers{};
+    QString m_questionType;
+    bool m_layingOut = false;
+};
