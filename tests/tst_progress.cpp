@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 #include "core/db/RandomDraw.h"
 #include "core/db/Statements.h"
+#include "core/exam/History.h"
 #include "core/exam/TickClock.h"
 #include "gui/exam/StartNotice.h"
 #include "gui/results/ProgressWindow.h"
@@ -130,6 +131,45 @@ private slots:
         QCOMPARE(rows(child<QTableWidget>(&window, "tblStatistics")), expected);
         // Practise Missed Questions acts on the first exam until another is picked.
         QCOMPARE(examTitle(window.selectedExam()), expected.first().section(QStringLiteral(" | "), 0, 0));
+    }
+
+    // A stored row that cannot be an attempt the program stored is read as
+    // damaged, saying why, and counts in no score.
+    void damagedAttemptsAreToldAndLeftOutOfTheScores_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("Null score") << "score" << QVariant() << "score is not a number";
+        QTest::newRow("score 2000") << "score" << QVariant(2000) << "score 2000 is outside 0 to 1000";
+        QTest::newRow("score as text") << "score" << QVariant(QStringLiteral("high")) << "score is not a number";
+        QTest::newRow("negative time") << "seconds_used" << QVariant(-3600) << "time used -3600 is outside";
+        QTest::newRow("huge time") << "seconds_used" << QVariant(1e300) << "time used is not a number";
+        QTest::newRow("no such exam") << "exam" << QVariant(7) << "there is no exam 7";
+        QTest::newRow("more wrong than asked") << "wrong" << QVariant(61) << "wrong answers 61 is outside 0 to 60";
+        QTest::newRow("no date") << "ended" << QVariant() << "its dates cannot be read";
+    }
+    void damagedAttemptsAreToldAndLeftOutOfTheScores()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, damage);
+        addAttempt(m_program->bank, {1, QStringLiteral("2026-03-05T14:07:09"), 800});
+        addAttempt(m_program->bank, {1, QStringLiteral("2026-03-06T14:07:09"), 990});
+        m_program->bank.exec(
+            QStringLiteral("UPDATE attempts SET %1 = ? WHERE id = (SELECT max(id) FROM attempts)").arg(field), {value});
+        Database db;
+        const Result<QList<Attempt>> read = history::readAttempts(db);
+        QVERIFY2(read, qPrintable(read.error()));
+        QCOMPARE(read->size(), 2);
+        const auto damaged =
+            std::find_if(read->cbegin(), read->cend(), [](const Attempt &a) { return !a.damage.isEmpty(); });
+        QVERIFY(damaged != read->cend());
+        QVERIFY2(damaged->damage.contains(damage), qPrintable(damaged->damage));
+        const QList<ExamStatistics> scores = history::statistics(*read);
+        QCOMPARE(scores.size(), 1);
+        QCOMPARE(scores.first().attempts, 1);
+        QCOMPARE(scores.first().best, 800);
     }
 
     void theAttemptsAreListedNewestFirstInPlaceOfTheMainWindow()

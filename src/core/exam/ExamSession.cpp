@@ -242,6 +242,24 @@ Result<void> ExamSession::resume(const UnfinishedExam &unfinished)
 {
     if (Result<void> opened = openStoredDraw(); !opened)
         return opened;
+    // A stored draw the program did not make (a question twice, or one the
+    // exam lacks) would be scored wrongly: it is refused, not taken up.
+    QList<qint64> twice;
+    QSet<qint64> seen;
+    for (const qint64 id : std::as_const(m_drawnIds)) {
+        if (seen.contains(id) && !twice.contains(id))
+            twice.append(id);
+        seen.insert(id);
+    }
+    if (!twice.isEmpty() || questionCount() != m_drawnIds.size())
+        return Failure{QStringLiteral("The unfinished exam %1 in %2 cannot be taken up: its stored draw %3. "
+                                      "It is left as it is.")
+                           .arg(m_exam)
+                           .arg(m_database.describedLocation(),
+                                twice.isEmpty()
+                                    ? QStringLiteral("names questions that the table %1 does not hold")
+                                          .arg(bank::answerSheetTable(m_exam))
+                                    : QStringLiteral("names the questions %1 more than once").arg(someIds(twice)))};
     if (Result<void> moved = m_questions->moveTo(std::clamp(unfinished.position, 0, questionCount() - 1)); !moved)
         return moved;
     if (unfinished.secondsTotal > 0)
@@ -347,7 +365,8 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
                           .questions = questionCount(),
                           .wrong = recorded.result.wrongAnswers,
                           .score = recorded.result.score,
-                          .passed = recorded.result.passed};
+                          .passed = recorded.result.passed,
+                          .damage = {}};
     QList<qint64> asked;
     for (const QuestionState &state : std::as_const(m_states))
         asked.append(state.id);

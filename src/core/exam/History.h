@@ -21,6 +21,11 @@ struct Attempt {
     int wrong = 0;
     int score = 0;
     bool passed = false;
+    // Why the stored row cannot be trusted (a score outside 0 to 1000, a Null
+    // or non-numeric field, an impossible time, an exam that does not exist);
+    // empty when it can. A damaged attempt is shown as such and counts in no
+    // score of its exam.
+    QString damage;
 };
 
 // The scores of one exam's attempts.
@@ -43,11 +48,12 @@ namespace history {
 Result<void> recordAttempt(Database &database, const Attempt &attempt, const QList<qint64> &questions,
                            const QSet<qint64> &wrong);
 
-// Every stored attempt, newest first.
+// Every stored attempt, newest first, each checked as it is read.
 Result<QList<Attempt>> readAttempts(Database &database);
 
-// For each exam with attempts, in exam order: the best, the last (newest) and
-// the average score. Takes the attempts newest first, as readAttempts gives them.
+// For each exam with sound attempts, in exam order: the best, the last
+// (newest) and the average score. Takes the attempts newest first, as
+// readAttempts gives them; damaged ones are left out.
 QList<ExamStatistics> statistics(const QList<Attempt> &newestFirst);
 
 // The questions of an exam answered wrongly in its stored attempts that are
