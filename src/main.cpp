@@ -101,6 +101,8 @@ int main(int argc, char *argv[])
     QObject::connect(qApp, &QGuiApplication::commitDataRequest,
                      [&corvantis](QSessionManager &) { corvantis.endInOrder(); });
     corvantis.start();
+    if (programEnd.hasEnded())
+        return 0; // a signal came while the start asked something
     if (!bank.problem.isEmpty())
         platform.prompts.message(nullptr, bank.problem, Prompts::Icon::Warning);
     return QApplication::exec();

@@ -512,6 +512,32 @@ private slots:
         QVERIFY(!QFile::exists(m_program->bank.bankPath()));
     }
 
+    // A name of blanks is asked for again (the score sheet, the history and
+    // the offer of an unfinished exam show it); Cancel abandons the start.
+    void aBlankNameIsAskedAgainAndCancelAbandonsTheStart()
+    {
+        addExam(m_program->bank, 1);
+        m_program->fakes.prompts.queueCancel();
+        m_program->control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
+        QVERIFY(!m_program->window(WindowId::TestInformation));
+        QVERIFY(m_program->isVisible(WindowId::Main));
+
+        m_program->fakes.prompts.clear();
+        m_program->fakes.prompts.queueInput(QString());
+        m_program->fakes.prompts.queueInput(QStringLiteral("  "));
+        m_program->fakes.prompts.queueInput(QStringLiteral(" Ada "));
+        m_program->control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
+        const QList<FakePrompts::Shown> &shown = m_program->fakes.prompts.shown();
+        QCOMPARE(shown.size(), 5); // name, why, name, why, name
+        QCOMPARE(shown.at(1).text, QStringLiteral("Please type your name: the score sheet and the history of "
+                                                  "attempts show it."));
+        QCOMPARE(shown.at(4).text, QStringLiteral("Please Type your Name"));
+        QVERIFY(m_program->isVisible(WindowId::TestInformation));
+        m_program->click(WindowId::TestInformation, "Command1");
+        m_program->click(WindowId::StartNotice, "OKButton");
+        QCOMPARE(session()->candidateName(), QStringLiteral(" Ada ")); // kept as typed
+    }
+
     void aTypedCharacterOrAHeaderClickAbandonsTheStart_data()
     {
         QTest::addColumn<bool>("typed");
@@ -522,7 +548,7 @@ private slots:
     {
         QFETCH(bool, typed);
         addExam(m_program->bank, 1);
-        m_program->fakes.prompts.queueInput(QString());
+        m_program->fakes.prompts.queueInput(QStringLiteral("Ada"));
         m_program->control<QAction>(WindowId::Main, "mnuExamsub1")->trigger();
         QVERIFY(m_program->isVisible(WindowId::TestInformation));
         if (typed)

@@ -1,8 +1,10 @@
 // An exam the program ended without finishing is offered back at the next
 // start; an asked end keeps the progress; the score sheet stores its attempt once.
+#include "core/db/Database.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/History.h"
 #include "core/exam/TickClock.h"
+#include "gui/platform/EndSignals.h"
 #include "support/ProgramFixture.h"
 
 #include <QCheckBox>
@@ -11,11 +13,13 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
-const QString kOffer = QStringLiteral(
-    "An unfinished Varnex Exam #1 of Ada, started on 5 March, 2026 at %1, with 2 of 60 questions answered and "
-    "%2 left, was found. Do you want to continue it?");
+const QString kOffer = QStringLiteral("An unfinished Varnex Exam #1 of \u2068Ada\u2069, started on 5 March, 2026 at "
+                                      "%1, with 2 of 60 questions answered and "
+                                      "%2 left, was found. Do you want to continue it?");
 
 } // namespace
 
@@ -79,6 +83,7 @@ private:
     void crashAndStartAgain()
     {
         m_app.reset();
+        m_fixture->fakes.prompts.startAgain();
         m_app = std::make_unique<Application>(m_fixture->fakes.platform);
         m_app->start();
     }
@@ -92,6 +97,99 @@ private slots:
         m_app.reset();
         m_fixture.reset();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(", ")));
+    }
+
+    // A stored draw the program cannot have made is not scored: the offer's
+    // Yes says why and leaves the unfinished exam as it was.
+    void aDamagedDrawIsRefusedAndLeftAsItWas_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a question twice")
+            << "UPDATE tblRandom SET ID = (SELECT ID FROM tblRandom WHERE sl_no = 1) WHERE sl_no = 2"
+            << "more than once";
+        QTest::newRow("a question the answer sheet lacks")
+            << "DELETE FROM exam1 WHERE ID = (SELECT ID FROM tblRandom WHERE sl_no = 5)"
+            << "names questions that the table exam1 does not hold";
+    }
+    void aDamagedDrawIsRefusedAndLeftAsItWas()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
+        leaveAnExamUnfinished();
+        m_app.reset();
+        m_fixture->bank.exec(damage);
+        m_fixture->fakes.prompts.queueAnswer(Prompts::Answer::Yes);
+        crashAndStartAgain();
+
+        const QStringList texts = m_fixture->fakes.prompts.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.last().contains(QStringLiteral("cannot be taken up")) && texts.last().contains(told),
+                 qPrintable(texts.last()));
+        QVERIFY(!isVisible(WindowId::Exam));
+        QVERIFY(isVisible(WindowId::Main));
+        Database db;
+        const Result<std::optional<UnfinishedExam>> kept = ExamSession::findUnfinished(db);
+        QVERIFY(kept && kept->has_value());
+    }
+
+    // A logout or a kill while a question is on screen ends the program in
+    // order without answering it: the resume question's No would clear the
+    // exam, End Exam's question and the closing question would end it.
+    void aSignalDuringAQuestionEndsWithoutAnsweringIt_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("the offer of the unfinished exam") << "offer";
+        QTest::newRow("End Exam's question") << "end";
+    }
+    void aSignalDuringAQuestionEndsWithoutAnsweringIt()
+    {
+        QFETCH(QString, question);
+        leaveAnExamUnfinished();
+        EndSignals endSignals;
+        connect(&endSignals, &EndSignals::endRequested, this, [this] { m_app->endInOrder(); });
+        FakePlatform &fakes = m_fixture->fakes;
+        fakes.prompts.whileNextPromptIsShown([&fakes] {
+            QVERIFY(::raise(SIGTERM) == 0);
+            QTRY_COMPARE(fakes.programEnd.calls, 1);
+        });
+        if (question == QLatin1String("offer"))
+            crashAndStartAgain();
+        else
+            click(WindowId::Exam, "cmdEndExam");
+
+        QCOMPARE(fakes.programEnd.calls, 1);
+        QVERIFY(fakes.prompts.interrupted());
+        QCOMPARE(fakes.prompts.texts().size(), 1); // no word of a discarded or ended exam
+        QVERIFY(!session() || !session()->isFinished());
+        m_app.reset();
+        Database db;
+        const Result<std::optional<UnfinishedExam>> kept = ExamSession::findUnfinished(db);
+        QVERIFY(kept && kept->has_value());
+        QCOMPARE((*kept)->answered, 2);
+    }
+
+    // A name is a value, never a part of the sentence: a "%6" stays as typed,
+    // and right-to-left marks in it cannot turn the sentence around it.
+    void theNameInTheOfferIsShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("placeholders") << QStringLiteral("Ann %6 %7 %1");
+        QTest::newRow("right-to-left override") << QStringLiteral("Ann \u202E evil");
+    }
+    void theNameInTheOfferIsShownAsTyped()
+    {
+        QFETCH(QString, name);
+        leaveAnExamUnfinished();
+        m_app.reset();
+        m_fixture->bank.exec(QStringLiteral("UPDATE exam_progress SET candidate = ?"), {name});
+        m_fixture->fakes.prompts.queueAnswer(Prompts::Answer::No);
+        crashAndStartAgain();
+        const QString offer = m_fixture->fakes.prompts.texts().first();
+        QVERIFY2(
+            offer.startsWith(QStringLiteral("An unfinished Varnex Exam #1 of \u2068%1\u2069, started on").arg(name)),
+            qPrintable(offer));
+        QVERIFY2(offer.contains(QStringLiteral("with 2 of 60 questions answered and 89:45 left")), qPrintable(offer));
     }
 
     void yesTakesTheExamUpWhereItWas()
@@ -126,8 +224,9 @@ private slots:
 
         QVERIFY(!session());
         QVERIFY(isVisible(WindowId::Main));
-        QCOMPARE(m_fixture->fakes.prompts.texts().last(),
-                 QStringLiteral("The unfinished Varnex Exam #1 of Ada was discarded; its answers are cleared."));
+        QCOMPARE(
+            m_fixture->fakes.prompts.texts().last(),
+            QStringLiteral("The unfinished Varnex Exam #1 of \u2068Ada\u2069 was discarded; its answers are cleared."));
         QCOMPARE(m_fixture->bank
                      .value("SELECT count(*) FROM exam1 WHERE correctanswer1 <> 0 OR correctanswer2 <> 0"
                             " OR correctanswer3 <> 0 OR correctanswer4 <> 0")

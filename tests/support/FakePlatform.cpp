@@ -1,13 +1,24 @@
 #include "support/FakePlatform.h"
 
+bool FakePrompts::show(const Shown &shown)
+{
+    if (m_interrupted)
+        return false;
+    m_shown.append(shown);
+    if (m_happening)
+        std::exchange(m_happening, {})();
+    return !m_interrupted;
+}
+
 void FakePrompts::message(QWidget *, const QString &text, Icon icon, const QString &title)
 {
-    m_shown.append({Shown::Message, text, title, icon});
+    show({Shown::Message, text, title, icon});
 }
 
 Prompts::Answer FakePrompts::askYesNo(QWidget *, const QString &text, Icon icon, const QString &title, Answer byDefault)
 {
-    m_shown.append({Shown::YesNo, text, title, icon, byDefault});
+    if (!show({Shown::YesNo, text, title, icon, byDefault}))
+        return Answer::Interrupted;
     if (m_answers.isEmpty()) {
         m_unexpected.append(text);
         return Answer::No;
@@ -15,12 +26,13 @@ Prompts::Answer FakePrompts::askYesNo(QWidget *, const QString &text, Icon icon,
     return m_answers.takeFirst();
 }
 
-QString FakePrompts::input(QWidget *, const QString &prompt, const QString &title, const QString &)
+std::optional<QString> FakePrompts::input(QWidget *, const QString &prompt, const QString &title, const QString &)
 {
-    m_shown.append({Shown::Input, prompt, title, Icon::None});
+    if (!show({Shown::Input, prompt, title, Icon::None}))
+        return std::nullopt;
     if (m_inputs.isEmpty()) {
         m_unexpected.append(prompt);
-        return QStringLiteral("");
+        return std::nullopt;
     }
     return m_inputs.takeFirst();
 }
@@ -39,6 +51,7 @@ void FakePrompts::clear()
     m_inputs.clear();
     m_shown.clear();
     m_unexpected.clear();
+    m_happening = {};
 }
 
 bool FakePrinter::printWindow(QWidget &window, QString &error)

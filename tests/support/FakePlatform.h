@@ -17,6 +17,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 // Prompts with scripted answers. Every prompt is recorded; a prompt that finds
 // no scripted answer is recorded as unexpected (check unexpected() in cleanup).
 class FakePrompts final : public Prompts
@@ -32,10 +35,18 @@ public:
 
     void queueAnswer(Answer answer) { m_answers.append(answer); }
     void queueInput(const QString &text) { m_inputs.append(text); }
+    void queueCancel() { m_inputs.append(std::nullopt); }
+    // Runs while the next prompt is on screen (a signal arriving then, say).
+    void whileNextPromptIsShown(std::function<void()> happening) { m_happening = std::move(happening); }
 
     void message(QWidget *parent, const QString &text, Icon icon, const QString &title) override;
     Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title, Answer byDefault) override;
-    QString input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText) override;
+    std::optional<QString> input(QWidget *parent, const QString &prompt, const QString &title,
+                                 const QString &defaultText) override;
+    void interrupt() override { m_interrupted = true; }
+    bool interrupted() const { return m_interrupted; }
+    // A program started again on the same fakes asks its questions again.
+    void startAgain() { m_interrupted = false; }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -45,8 +56,14 @@ public:
     void dropLast() { m_shown.removeLast(); }
 
 private:
+    // Shows the prompt: records it and lets what happens meanwhile happen;
+    // false when the program is ending and the prompt goes unanswered.
+    bool show(const Shown &shown);
+
     QList<Answer> m_answers;
-    QList<QString> m_inputs;
+    QList<std::optional<QString>> m_inputs;
+    std::function<void()> m_happening;
+    bool m_interrupted = false;
     QList<Shown> m_shown;
     QStringList m_unexpected;
 };

@@ -12,6 +12,7 @@
 #include "gui/kit/FocusFrames.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/ProgramEnd.h"
+#include "gui/platform/Prompts.h"
 #include "gui/review/ReviewWindow.h"
 
 Application::Application(Platform &platform, const QString &bankPath)
@@ -41,6 +42,7 @@ void Application::start()
 
 void Application::endInOrder()
 {
+    m_platform.prompts.interrupt(); // a question on screen goes unanswered
     if (ExamSession *session = m_flow.session(); session && !session->isFinished())
         (void)session->storeForLater(); // a mark that cannot be written is reported by its window
     m_platform.programEnd.endNow();     // the windows, the session and then the bank close as the program ends

@@ -32,7 +32,8 @@ void ExamFlow::chooseExam(int exam)
 {
     if (offerUnfinishedExam(exam))
         return;
-    beginExam(exam, askCandidateName(m_windows.find(WindowId::Main)));
+    if (const std::optional<QString> name = askCandidateName(m_windows.find(WindowId::Main)))
+        beginExam(exam, *name);
 }
 
 void ExamFlow::beginExam(int exam, const QString &candidateName)
@@ -172,16 +173,18 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
         return false; // a bank that cannot be read says so when a window needs it
     const UnfinishedExam &unfinished = **found;
     QWidget *main = m_windows.find(WindowId::Main);
+    // One substitution for all values, so a "%6" in the name stays a "%6".
     const QString question =
         QStringLiteral("An unfinished Varnex Exam #%1 of %2, started on %3 at %4, with %5 of %6 questions answered "
                        "and %7 left, was found. Do you want to continue it?")
-            .arg(unfinished.exam)
-            .arg(unfinished.candidate, examDateText(unfinished.started.date()),
-                 timeOfDayText(unfinished.started.time()))
-            .arg(unfinished.answered)
-            .arg(unfinished.questions)
-            .arg(minutesLeftText(unfinished.secondsLeft));
-    if (m_platform.prompts.askYesNo(main, question, Prompts::Icon::Question) == Prompts::Answer::Yes) {
+            .arg(QString::number(unfinished.exam), isolatedName(unfinished.candidate),
+                 examDateText(unfinished.started.date()), timeOfDayText(unfinished.started.time()),
+                 QString::number(unfinished.answered), QString::number(unfinished.questions),
+                 minutesLeftText(unfinished.secondsLeft));
+    const Prompts::Answer answer = m_platform.prompts.askYesNo(main, question, Prompts::Icon::Question);
+    if (answer == Prompts::Answer::Interrupted)
+        return false; // the program is ending: the exam stays as it was
+    if (answer == Prompts::Answer::Yes) {
         auto session =
             std::make_unique<ExamSession>(m_database, unfinished.exam, unfinished.candidate, unfinished.started);
         if (const Result<void> resumed = session->resume(unfinished); !resumed) {
@@ -197,8 +200,7 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
     m_platform.prompts.message(main,
                                QStringLiteral("The unfinished Varnex Exam #%1 of %2 was discarded; its answers "
                                               "are cleared.")
-                                   .arg(unfinished.exam)
-                                   .arg(unfinished.candidate),
+                                   .arg(QString::number(unfinished.exam), isolatedName(unfinished.candidate)),
                                Prompts::Icon::Information);
     return false;
 }
@@ -325,18 +327,30 @@ bool ExamFlow::practiseMissedQuestions(int exam)
                                    Prompts::Icon::Information);
         return false;
     }
-    const QString name = askCandidateName(progress);
+    const std::optional<QString> name = askCandidateName(progress);
+    if (!name)
+        return false;
     endProgress();
-    beginExam(exam, name);
+    beginExam(exam, *name);
     if (m_pending)
         m_pending->givenIds = *missed;
     return true;
 }
 
-QString ExamFlow::askCandidateName(QWidget *parent)
+// A name of blanks only is asked for again: the score sheet, the history and
+// the offer of an unfinished exam show it. Cancel abandons the start.
+std::optional<QString> ExamFlow::askCandidateName(QWidget *parent)
 {
-    return m_platform.prompts.input(parent, QStringLiteral("Please Type your Name"), QStringLiteral("Type_Name"),
-                                    QStringLiteral("Name1"));
+    for (;;) {
+        const std::optional<QString> name = m_platform.prompts.input(
+            parent, QStringLiteral("Please Type your Name"), QStringLiteral("Type_Name"), QStringLiteral("Name1"));
+        if (!name || !name->trimmed().isEmpty())
+            return name;
+        m_platform.prompts.message(parent,
+                                   QStringLiteral("Please type your name: the score sheet and the history of "
+                                                  "attempts show it."),
+                                   Prompts::Icon::Information);
+    }
 }
 
 StartNotice::ExamSize ExamFlow::pendingExamSize() const

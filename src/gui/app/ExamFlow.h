@@ -104,7 +104,7 @@ private:
     };
 
     // The input box that asks for the candidate's name before an exam.
-    QString askCandidateName(QWidget *parent);
+    std::optional<QString> askCandidateName(QWidget *parent);
     void endSession();
 
     Database &m_database;

@@ -26,3 +26,8 @@ QString timeOfDayText(const QTime &time)
     }
     return locale.toString(time, format.trimmed());
 }
+
+QString isolatedName(const QString &name)
+{
+    return QChar(0x2068) + name + QChar(0x2069);
+}

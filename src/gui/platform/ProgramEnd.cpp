@@ -4,5 +4,6 @@
 
 void QtProgramEnd::endNow()
 {
+    m_ended = true;
     QApplication::exit(0);
 }

@@ -14,4 +14,10 @@ class QtProgramEnd final : public ProgramEnd
 {
 public:
     void endNow() override;
+    // An end asked for before the event loop ran (while a question of the
+    // start was on screen) must keep the loop from starting.
+    bool hasEnded() const { return m_ended; }
+
+private:
+    bool m_ended = false;
 };

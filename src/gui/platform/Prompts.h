@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // The platform's modal message box and input box. Windows ask through this
@@ -10,7 +12,9 @@ class Prompts
 {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Answer { Ok, Cancel, Yes, No };
+    // Interrupted: the program is ending and the question was not answered;
+    // nothing that hangs on the answer may happen.
+    enum class Answer { Ok, Cancel, Yes, No, Interrupted };
 
     virtual ~Prompts() = default;
 
@@ -19,7 +23,11 @@ public:
     // A question with Yes and No buttons; Enter gives the default answer.
     virtual Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title = {},
                             Answer byDefault = Answer::Yes) = 0;
-    // An input box; Cancel returns an empty text.
-    virtual QString input(QWidget *parent, const QString &prompt, const QString &title = {},
-                          const QString &defaultText = {}) = 0;
+    // An input box: the text as typed on OK, nothing on Cancel (or when the
+    // program is ending).
+    virtual std::optional<QString> input(QWidget *parent, const QString &prompt, const QString &title = {},
+                                         const QString &defaultText = {}) = 0;
+    // The program is ending: the box on screen closes unanswered, and every
+    // box asked for from now on returns at once, a question as Interrupted.
+    virtual void interrupt() = 0;
 };

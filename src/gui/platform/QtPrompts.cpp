@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -30,11 +31,23 @@ QString titleOrApplication(const QString &title)
 
 } // namespace
 
+std::optional<int> QtPrompts::run(QDialog &box)
+{
+    if (m_interrupted)
+        return std::nullopt;
+    m_open.append(&box);
+    const int answer = box.exec();
+    m_open.removeAll(&box);
+    if (m_interrupted)
+        return std::nullopt;
+    return answer;
+}
+
 void QtPrompts::message(QWidget *parent, const QString &text, Icon icon, const QString &title)
 {
     QMessageBox box(toQt(icon), titleOrApplication(title), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText); // file names and bank texts in a message are shown as written
-    box.exec();
+    run(box);
 }
 
 Prompts::Answer QtPrompts::askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title,
@@ -43,13 +56,30 @@ Prompts::Answer QtPrompts::askYesNo(QWidget *parent, const QString &text, Icon i
     QMessageBox box(toQt(icon), titleOrApplication(title), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(byDefault == Answer::No ? QMessageBox::No : QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    const std::optional<int> answer = run(box);
+    if (!answer)
+        return Answer::Interrupted;
+    return *answer == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
-QString QtPrompts::input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
+std::optional<QString> QtPrompts::input(QWidget *parent, const QString &prompt, const QString &title,
+                                        const QString &defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, titleOrApplication(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString(QLatin1String(""));
+    QInputDialog box(parent);
+    box.setWindowTitle(titleOrApplication(title));
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(defaultText);
+    if (run(box) != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
+void QtPrompts::interrupt()
+{
+    m_interrupted = true;
+    for (const QPointer<QDialog> &box : std::as_const(m_open)) {
+        if (box)
+            box->reject();
+    }
 }
