@@ -170,6 +170,14 @@ private slots:
         QCOMPARE(scores.size(), 1);
         QCOMPARE(scores.first().attempts, 1);
         QCOMPARE(scores.first().best, 800);
+
+        openProgress();
+        const QStringList shown = rows(table("tblAttempts"));
+        QCOMPARE(shown.size(), 2);
+        const QString damagedRow = shown.at(shown.first().contains(QStringLiteral("Damaged")) ? 0 : 1);
+        QVERIFY2(damagedRow.endsWith(QStringLiteral("| - | - | Damaged: %1 | -").arg(damaged->damage)),
+                 qPrintable(damagedRow));
+        QCOMPARE(rows(table("tblStatistics")).size(), 1);
     }
 
     void theAttemptsAreListedNewestFirstInPlaceOfTheMainWindow()

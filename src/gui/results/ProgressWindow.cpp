@@ -55,8 +55,10 @@ QTableWidgetItem *number(const QString &text)
 QChartView *makeScoreChart(const QList<Attempt> &newestFirst, QWidget *parent)
 {
     QMap<int, QList<int>> scores; // by exam, oldest first
-    for (auto attempt = newestFirst.crbegin(); attempt != newestFirst.crend(); ++attempt)
-        scores[attempt->exam].append(attempt->score);
+    for (auto attempt = newestFirst.crbegin(); attempt != newestFirst.crend(); ++attempt) {
+        if (attempt->damage.isEmpty())
+            scores[attempt->exam].append(attempt->score);
+    }
     qsizetype most = 1;
     for (const QList<int> &exam : std::as_const(scores))
         most = std::max(most, exam.size());
@@ -219,6 +221,13 @@ QTableWidget *ProgressWindow::makeAttemptsTable(const QList<Attempt> &newestFirs
         table->setItem(row, 0, cell(attempt.ended.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
         table->setItem(row, 1, cell(examTitle(attempt.exam)));
         table->setItem(row, 2, cell(attempt.candidate));
+        if (!attempt.damage.isEmpty()) {
+            // None of its numbers can be trusted: none is shown as if it could.
+            for (const int column : {3, 4, 6})
+                table->setItem(row, column, number(QStringLiteral("-")));
+            table->setItem(row, 5, cell(QStringLiteral("Damaged: ") + attempt.damage));
+            continue;
+        }
         table->setItem(row, 3, number(QString::number(attempt.questions)));
         table->setItem(row, 4, number(scoring::pointsText(attempt.score)));
         table->setItem(row, 5, cell(attempt.passed ? QStringLiteral("Passed") : QStringLiteral("Not passed")));
