@@ -1,6 +1,7 @@
 // The exhibit viewer: the picture named by diagram1 at its own size from the
 // top-left corner, a message naming any file it cannot show, and Return to the
 // window that asked for it, or to the main window when that one is gone.
+#include "core/db/ExhibitPath.h"
 #include "gui/app/ExamFlow.h"
 #include "support/ProgramFixture.h"
 
@@ -420,6 +421,47 @@ private slots:
         QVERIFY(!m_program->window(WindowId::ExhibitViewer));
         QVERIFY(m_program->isVisible(WindowId::Exam));
         QFile::remove(QStringLiteral("../outside.png"));
+    }
+
+    // A file swapped after the name was checked: the open step itself neither
+    // waits on a pipe nor follows a link out of the folder.
+    void whatIsSwappedInAfterTheCheckIsRefusedWhenOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a pipe") << "fifo"
+                                << "not a file";
+        QTest::newRow("a link out") << "link"
+                                    << "outside the folder";
+        QTest::newRow("a picture") << "file"
+                                   << "";
+    }
+    void whatIsSwappedInAfterTheCheckIsRefusedWhenOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir elsewhere;
+        const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("outside.png"));
+        QVERIFY(filled(Qt::red).save(outside, "PNG"));
+        QVERIFY(filled(Qt::red).save(QStringLiteral("e1.png"), "PNG"));
+        const Result<QString> checked = bank::exhibitPathIn(QDir::currentPath(), QStringLiteral("e1.png"));
+        QVERIFY(checked);
+        QVERIFY(QFile::remove(QStringLiteral("e1.png")));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo("e1.png", 0600), 0);
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(outside, QStringLiteral("e1.png")));
+        else
+            QVERIFY(filled(Qt::blue).save(QStringLiteral("e1.png"), "PNG"));
+        const Result<std::unique_ptr<QFile>> opened =
+            bank::openExhibitFile(QDir::currentPath(), *checked, QStringLiteral("e1.png"));
+        if (reason.isEmpty()) {
+            QVERIFY2(opened, qPrintable(opened.error()));
+            QVERIFY((*opened)->size() > 0);
+        } else {
+            QVERIFY(!opened);
+            QVERIFY2(opened.error().contains(reason), qPrintable(opened.error()));
+        }
     }
 
     // Banks made on Windows name pictures in subfolders with "\".

@@ -8,6 +8,7 @@
 
 #include "core/db/BankCheck.h"
 #include "core/db/BankSchema.h"
+#include "core/db/ExhibitPath.h"
 #include "core/db/JetImport.h"
 
 #include <QCoreApplication>
@@ -148,7 +149,11 @@ int buildCommand(const QString &bankDir, const QString &outDir, QTextStream &out
 
 Result<void> readPicture(const QString &path)
 {
-    QImageReader reader(path);
+    const QFileInfo where(path);
+    const Result<std::unique_ptr<QFile>> file = bank::openExhibitFile(where.absolutePath(), path, where.fileName());
+    if (!file)
+        return Failure{file.error()};
+    QImageReader reader(file->get());
     if (reader.read().isNull())
         return Failure{reader.errorString()};
     return {};

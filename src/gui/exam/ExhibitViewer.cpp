@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -42,13 +43,13 @@ QSize largestVisibleSize()
 ReadPicture readPicture(const QString &name)
 {
     const QString quoted = QStringLiteral("\"%1\"").arg(name);
-    const Result<QString> path = bank::exhibitPathIn(QDir::currentPath(), name);
-    if (!path)
-        return {{}, path.error()};
-    if (QFileInfo(*path).size() == 0)
+    const Result<std::unique_ptr<QFile>> file = bank::openExhibit(QDir::currentPath(), name);
+    if (!file)
+        return {{}, file.error()};
+    if ((*file)->size() == 0)
         return {{}, QStringLiteral("The exhibit picture %1 is empty.").arg(quoted)};
 
-    QImageReader reader(*path);       // a full path: never taken for a built-in resource
+    QImageReader reader(file->get());
     const QSize size = reader.size(); // from the header, before any pixel is decoded
     if (size.isValid()) {
         const qint64 bytes = qint64(size.width()) * size.height() * 4;
