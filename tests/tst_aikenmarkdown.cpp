@@ -207,7 +207,7 @@ private slots:
                                 "Encoded ![](my%20rack.jpg)\n- [x] yes\n");
         const Result<formats::Parsed> parsed = formats::parseMarkdown(source, folder.path());
         QVERIFY2(parsed, qPrintable(parsed.error()));
-        QCOMPARE(parsed->questions.size(), 3);
+        QCOMPARE(parsed->questions.size(), 4);
 
         const formats::Question &port = parsed->questions.at(0);
         QCOMPARE(port.text, QStringLiteral("Q1. Which port is up?"));
@@ -220,12 +220,13 @@ private slots:
         QCOMPARE(rack.picture, QByteArray("jpeg"));
         QCOMPARE(rack.pictureName, QStringLiteral("my rack.jpg"));
 
-        QCOMPARE(parsed->questions.at(2).text, QStringLiteral("Encoded"));
-        QCOMPARE(parsed->questions.at(2).picture, QByteArray("jpeg"));
-
-        // One exhibit per question: a question with two is left out, not cut down.
-        QCOMPARE(parsed->skipped.size(), 1);
-        QCOMPARE(parsed->skipped.first().line, 11);
+        // One picture shown twice is one exhibit.
+        QCOMPARE(parsed->questions.at(2).text, QStringLiteral("Both"));
+        QCOMPARE(parsed->questions.at(2).picture, png);
+        QCOMPARE(parsed->questions.at(3).text, QStringLiteral("Encoded"));
+        QCOMPARE(parsed->questions.at(3).picture, QByteArray("jpeg"));
+        QVERIFY(parsed->skipped.isEmpty());
+        QVERIFY(parsed->remarks.isEmpty());
     }
 
     // A file cut anywhere (an open code span or block, a half image, half a

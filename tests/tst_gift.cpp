@@ -50,10 +50,12 @@ private slots:
         QTest::newRow("a backslash before anything else stays")
             << QByteArray("Path a\\b? {=c\\d ~e}") << "Path a\\b?" << QStringList{"c\\d", "e"}
             << QList<bool>{true, false} << "" << 1;
-        QTest::newRow("weights: positive is right")
-            << QByteArray("Pick the primes. {~%50%2 ~%50%3 ~%-100%4 ~%0%6 ~%33.33333%5 ~9}") << "Pick the primes."
-            << QStringList{"2", "3", "4", "6", "5", "9"} << QList<bool>{true, true, false, false, true, false} << ""
-            << 1;
+        QTest::newRow("weights: positive is right when they make up 100 %")
+            << QByteArray("Pick the primes. {~%50%2 ~%50%3 ~%-100%4 ~%0%6 ~9}") << "Pick the primes."
+            << QStringList{"2", "3", "4", "6", "9"} << QList<bool>{true, true, false, false, false} << "" << 1;
+        QTest::newRow("weights: three thirds")
+            << QByteArray("Pick the primes. {~%33.33333%2 ~%33.33333%3 ~%33.33333%5 ~%-100%4}") << "Pick the primes."
+            << QStringList{"2", "3", "5", "4"} << QList<bool>{true, true, true, false} << "" << 1;
         QTest::newRow("an unclosed weight is text")
             << QByteArray("Sale? {=yes ~%50 off}") << "Sale?" << QStringList{"yes", "%50 off"}
             << QList<bool>{true, false} << "" << 1;
@@ -188,20 +190,21 @@ private slots:
                                 "\n"
                                 "An essay\nover lines {\n####Any answer will do.\n}\n" // 18
                                 "\n"
-                                "[markdown]![](p.png) and ![](p.png)? {=a ~b}\n" // 23
+                                "[markdown]![](p.png) and ![](p.png)? {=a ~b}\n" // 23: one picture, shown twice
                                 "\n"
                                 "[markdown]![](p.png) {=a ~b}\n"; // 25
         QTemporaryDir folder;
         QVERIFY(writeFile(folder.filePath("p.png"), "png"));
         const Result<formats::Parsed> parsed = formats::parseGift(gift, folder.path());
         QVERIFY2(parsed, qPrintable(parsed.error()));
-        QCOMPARE(parsed->questions.size(), 1);
+        QCOMPARE(parsed->questions.size(), 2);
         QCOMPARE(parsed->questions.first().text, "Kept?");
+        QCOMPARE(parsed->questions.last().text, "and ?");
+        QCOMPARE(parsed->questions.last().picture, "png");
 
         const QList<QPair<int, QString>> expected = {
-            {1, "essay"},      {3, "short-answer"},           {5, "matching"},
-            {10, "numerical"}, {12, "missing-word"},          {14, "description"},
-            {18, "essay"},     {23, "more than one picture"}, {25, "no question text"},
+            {1, "essay"},         {3, "short-answer"}, {5, "matching"}, {10, "numerical"},
+            {12, "missing-word"}, {14, "description"}, {18, "essay"},   {25, "no question text"},
         };
         QCOMPARE(parsed->skipped.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i) {
