@@ -120,6 +120,58 @@ private slots:
         QVERIFY(question.picture.isEmpty());
     }
 
+    // Only full credit is right, or positive weights that make up 100 %; what
+    // the key cannot hold of the author's credits is told, or the question skipped.
+    void keysComeFromFullCredit_data()
+    {
+        QTest::addColumn<QByteArray>("gift");
+        QTest::addColumn<QList<bool>>("right"); // empty: skipped
+        QTest::addColumn<QString>("told");      // the remark or why it is skipped
+        QTest::newRow("one = among weights")
+            << QByteArray("Q? {~wrong ~%50%half =full}") << QList<bool>{false, false, true}
+            << "partial credit of answers 2 dropped";
+        QTest::newRow("two = ") << QByteArray("Q? {=a =b ~c}") << QList<bool>()
+                                << "a single-answer question with answers 1, 2 of full credit: it can have one right "
+                                   "answer";
+        QTest::newRow("weights that do not make 100 %")
+            << QByteArray("Q? {~%100%a ~%50%b ~%-50%c}") << QList<bool>{true, false, false}
+            << "partial credit of answers 2 dropped";
+        QTest::newRow("weights of halves")
+            << QByteArray("Q? {~%50%a ~%-100%b ~%50%c}") << QList<bool>{true, false, true} << "";
+    }
+    void keysComeFromFullCredit()
+    {
+        QFETCH(QByteArray, gift);
+        QFETCH(QList<bool>, right);
+        QFETCH(QString, told);
+        const Result<formats::Parsed> parsed = formats::parseGift(gift, QString());
+        QVERIFY2(parsed, qPrintable(parsed.error()));
+        QCOMPARE(parsed->questions.size(), right.isEmpty() ? 0 : 1);
+        QStringList said;
+        for (const formats::Skipped &remark : parsed->remarks + parsed->skipped)
+            said.append(remark.why);
+        QCOMPARE(said, told.isEmpty() ? QStringList() : QStringList{told});
+        if (!right.isEmpty())
+            QCOMPARE(parsed->questions.first().right, right);
+    }
+
+    // Every fault of a file is told in one run, each with its line, up to twenty.
+    void everyFaultIsToldInOneRun()
+    {
+        const QByteArray gift = "Fine? {=a ~b}\n\nBroken? {=a ~b\n\nGood? {=c ~d}\n\n::T\nBroken {=a ~b}\n";
+        const Result<formats::Parsed> parsed = formats::parseGift(gift, QString());
+        QVERIFY(!parsed);
+        QCOMPARE(parsed.error().split(u'\n').size(), 2);
+        QVERIFY2(parsed.error().startsWith("3: ") && parsed.error().contains("\n7: "), qPrintable(parsed.error()));
+
+        const Result<formats::Parsed> many = formats::parseGift(QByteArray("x}\n\n").repeated(25), QString());
+        QVERIFY(!many);
+        const QStringList lines = many.error().split(u'\n');
+        QCOMPARE(lines.size(), 21);
+        QCOMPARE(lines.first(), "1: a } with no { before it");
+        QCOMPARE(lines.last(), "and 5 more faults");
+    }
+
     void readsQuestionsInTurnWithTheirLines()
     {
         const QByteArray gift = "// three questions\n"

@@ -107,6 +107,10 @@ bool isPicture(const QString &name, const QByteArray &bytes)
 Offer namedPicture(const QString &folder, const QString &name)
 {
     Offer offer{name, {}, {}, false};
+    if (name.contains(QChar(0))) {
+        offer.refusal = QStringLiteral("is not read: it is no file name");
+        return offer;
+    }
     if (isWebAddress(name)) {
         offer.refusal = QStringLiteral("is not read: it is a web address");
         return offer;
