@@ -1,6 +1,7 @@
 // GIFT files read into questions, their faults and the question types left
 // out, and questions written as GIFT and read back.
 #include "formats/Gift.h"
+#include "formats/MoodleXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,19 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A Moodle XML multiple-choice question with answers of these fractions;
+// single is the text of its <single>, none when empty.
+QByteArray moodleQuestion(const QByteArray &single, const QList<double> &fractions)
+{
+    QByteArray quiz = "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>";
+    if (!single.isEmpty())
+        quiz += "<single>" + single + "</single>";
+    for (qsizetype i = 0; i < fractions.size(); ++i)
+        quiz += "<answer fraction=\"" + QByteArray::number(fractions[i]) + "\"><text>" + QByteArray::number(i)
+                + "</text></answer>";
+    return quiz + "</question></quiz>";
 }
 
 } // namespace
@@ -120,31 +134,52 @@ private slots:
         QVERIFY(question.picture.isEmpty());
     }
 
-    // Only full credit is right, or positive weights that make up 100 %; what
-    // the key cannot hold of the author's credits is told, or the question skipped.
+    // GIFT and Moodle XML key alike: only full credit is right, or in a
+    // multiple-answer question positive credits that make up 100 %; what the
+    // key cannot hold of the author's credits is told, or the question skipped.
     void keysComeFromFullCredit_data()
     {
-        QTest::addColumn<QByteArray>("gift");
+        QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QList<bool>>("right"); // empty: skipped
         QTest::addColumn<QString>("told");      // the remark or why it is skipped
-        QTest::newRow("one = among weights")
+        QTest::newRow("GIFT: one = among weights")
             << QByteArray("Q? {~wrong ~%50%half =full}") << QList<bool>{false, false, true}
             << "partial credit of answers 2 dropped";
-        QTest::newRow("two = ") << QByteArray("Q? {=a =b ~c}") << QList<bool>()
-                                << "a single-answer question with answers 1, 2 of full credit: it can have one right "
-                                   "answer";
-        QTest::newRow("weights that do not make 100 %")
+        QTest::newRow("GIFT: two =") << QByteArray("Q? {=a =b ~c}") << QList<bool>()
+                                     << "a single-answer question with answers 1, 2 of full credit: it can have one "
+                                        "right answer";
+        QTest::newRow("GIFT: weights that do not make 100 %")
             << QByteArray("Q? {~%100%a ~%50%b ~%-50%c}") << QList<bool>{true, false, false}
             << "partial credit of answers 2 dropped";
-        QTest::newRow("weights of halves")
+        QTest::newRow("GIFT: weights of halves")
             << QByteArray("Q? {~%50%a ~%-100%b ~%50%c}") << QList<bool>{true, false, true} << "";
+        QTest::newRow("Moodle: single, with partial credit")
+            << moodleQuestion("true", {100, 0, 50, 0}) << QList<bool>{true, false, false, false}
+            << "partial credit of answers 3 dropped";
+        QTest::newRow("Moodle: single, two of full credit")
+            << moodleQuestion("true", {100, 0, 100}) << QList<bool>()
+            << "a single-answer question with answers 1, 3 of full credit: it can have one right answer";
+        QTest::newRow("Moodle: single, the best only partial")
+            << moodleQuestion("true", {0, 50, 25}) << QList<bool>{false, true, false}
+            << "answer 2, worth 50 %, is taken as the right one; partial credit of answers 3 dropped";
+        QTest::newRow("Moodle: single, two best alike")
+            << moodleQuestion("true", {50, 50, 0}) << QList<bool>()
+            << "a single-answer question whose answers 1, 2 share the best credit, 50 %: it can have one right answer";
+        QTest::newRow("Moodle: no <single> is single")
+            << moodleQuestion("", {100, 30}) << QList<bool>{true, false} << "partial credit of answers 2 dropped";
+        QTest::newRow("Moodle: multiple, thirds") << moodleQuestion("false", {33.33333, 33.33333, -100, 33.33333})
+                                                  << QList<bool>{true, true, false, true} << "";
+        QTest::newRow("Moodle: multiple, short of 100 %")
+            << moodleQuestion("false", {100, 50, -50}) << QList<bool>{true, false, false}
+            << "partial credit of answers 2 dropped";
     }
     void keysComeFromFullCredit()
     {
-        QFETCH(QByteArray, gift);
+        QFETCH(QByteArray, file);
         QFETCH(QList<bool>, right);
         QFETCH(QString, told);
-        const Result<formats::Parsed> parsed = formats::parseGift(gift, QString());
+        const Result<formats::Parsed> parsed =
+            file.startsWith('<') ? formats::parseMoodleXml(file) : formats::parseGift(file, QString());
         QVERIFY2(parsed, qPrintable(parsed.error()));
         QCOMPARE(parsed->questions.size(), right.isEmpty() ? 0 : 1);
         QStringList said;

@@ -181,60 +181,6 @@ private slots:
         QCOMPARE(plain.explanation, QString());
     }
 
-    // Only full credit is right, or in a multiple-answer question positive
-    // fractions that make up 100 %; what the key cannot hold is told, or the
-    // question skipped.
-    void keysComeFromFullCredit_data()
-    {
-        QTest::addColumn<QByteArray>("single");
-        QTest::addColumn<QList<double>>("fractions");
-        QTest::addColumn<QList<bool>>("right"); // empty: skipped
-        QTest::addColumn<QString>("told");      // the remark or why it is skipped
-        QTest::newRow("single, with partial credit")
-            << QByteArray("true") << QList<double>{100, 0, 50, 0} << QList<bool>{true, false, false, false}
-            << "partial credit of answers 3 dropped";
-        QTest::newRow("single, two of full credit")
-            << QByteArray("true") << QList<double>{100, 0, 100} << QList<bool>()
-            << "a single-answer question with answers 1, 3 of full credit: it can have one right answer";
-        QTest::newRow("single, the best only partial")
-            << QByteArray("true") << QList<double>{0, 50, 25} << QList<bool>{false, true, false}
-            << "answer 2, worth 50 %, is taken as the right one; partial credit of answers 3 dropped";
-        QTest::newRow("single, two best alike")
-            << QByteArray("true") << QList<double>{50, 50, 0} << QList<bool>()
-            << "a single-answer question whose answers 1, 2 share the best credit, 50 %: it can have one right answer";
-        QTest::newRow("no <single>: one right answer")
-            << QByteArray() << QList<double>{100, 30} << QList<bool>{true, false}
-            << "partial credit of answers 2 dropped";
-        QTest::newRow("multiple, thirds") << QByteArray("false") << QList<double>{33.33333, 33.33333, -100, 33.33333}
-                                          << QList<bool>{true, true, false, true} << "";
-        QTest::newRow("multiple, short of 100 %")
-            << QByteArray("false") << QList<double>{100, 50, -50} << QList<bool>{true, false, false}
-            << "partial credit of answers 2 dropped";
-    }
-    void keysComeFromFullCredit()
-    {
-        QFETCH(QByteArray, single);
-        QFETCH(QList<double>, fractions);
-        QFETCH(QList<bool>, right);
-        QFETCH(QString, told);
-        QByteArray quiz = "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>";
-        if (!single.isEmpty())
-            quiz += "<single>" + single + "</single>";
-        for (qsizetype i = 0; i < fractions.size(); ++i)
-            quiz += "<answer fraction=\"" + QByteArray::number(fractions[i]) + "\"><text>" + QByteArray::number(i)
-                    + "</text></answer>";
-        quiz += "</question></quiz>";
-        const Result<formats::Parsed> parsed = formats::parseMoodleXml(quiz);
-        QVERIFY2(parsed, qPrintable(parsed.error()));
-        QCOMPARE(parsed->questions.size(), right.isEmpty() ? 0 : 1);
-        QStringList said;
-        for (const formats::Skipped &remark : parsed->remarks + parsed->skipped)
-            said.append(remark.why);
-        QCOMPARE(said, told.isEmpty() ? QStringList() : QStringList{told});
-        if (!right.isEmpty())
-            QCOMPARE(parsed->questions.first().right, right);
-    }
-
     void readsTrueFalseByTheAnswersTexts()
     {
         // The answers come false first: the right mark follows their texts, not their order.
