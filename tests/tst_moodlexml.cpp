@@ -272,7 +272,8 @@ private slots:
             << "one\ntwo\nthree\nfour\n\u2022 five\n\u2022 six";
         QTest::newRow("numbered lists keep their numbers, nested ones their depth")
             << html
-            << "<p>Which are true?</p><ol><li>one</li><li>two<ul><li>a</li></ul></li></ol><ol start=\"3\"><li>three"
+            << "<p>Which are true?</p><ol><li>one</li><li>two<ul><li>a</li></ul></li></ol><ol "
+               "start=\"3\"><li><p>three</p></li>"
             << "Which are true?\n1. one\n2. two\n  \u2022 a\n3. three";
         QTest::newRow("pre and code keep breaks and indentation")
             << html << "<p>What prints?</p><pre>if (x)\n    print(1)\n</pre><code>a  =\n  b</code>"

@@ -294,6 +294,7 @@ private:
         else
             mark += QStringLiteral("%1. ").arg(m_lists.last()++);
         m_text += mark;
+        m_afterMark = m_text.size();
         m_space = false;
     }
 
@@ -361,7 +362,8 @@ private:
         m_space = false;
     }
 
-    bool atLineStart() const { return m_text.isEmpty() || m_text.endsWith(u'\n'); }
+    // A list item's mark alone starts its line as well: "<li><p>x" is "1. x".
+    bool atLineStart() const { return m_text.isEmpty() || m_text.endsWith(u'\n') || m_text.size() == m_afterMark; }
 
     // A list of bullets among the numbered ones of m_lists.
     static constexpr qint64 kBullets = std::numeric_limits<qint64>::min();
@@ -372,6 +374,7 @@ private:
     QStringList m_pictures;
     QStringList m_media;
     QStringList m_links;
+    qsizetype m_afterMark = -1;                  // where the last list item's mark ends
     QList<qint64> m_lists;                       // the lists the text is in: each its next number, or kBullets
     int m_preformatted = 0;                      // how many <pre> and <code> the text is in
     QList<std::pair<bool, qsizetype>> m_scripts; // open <sup> (true) and <sub>, and where their text starts
