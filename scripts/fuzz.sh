@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds one fuzz target (build/fuzz, clang with libFuzzer and the sanitizers)
 # and runs it for SECONDS on its seed inputs in tests/fuzz/corpus/TARGET.
-#   scripts/fuzz.sh jetimport|bankfile|banksource SECONDS [libFuzzer options...]
+#   scripts/fuzz.sh jetimport|bankfile|banksource|formats SECONDS [libFuzzer options...]
 # New inputs go to build/fuzz/corpus/TARGET, findings to build/fuzz/findings/TARGET;
 # a finding is replayed with: build/fuzz/tests/fuzz/fuzz_TARGET FILE
 set -euo pipefail
 
-usage() { echo "usage: $0 jetimport|bankfile|banksource SECONDS [libFuzzer options...]" >&2; exit 2; }
+usage() { echo "usage: $0 jetimport|bankfile|banksource|formats SECONDS [libFuzzer options...]" >&2; exit 2; }
 [ $# -ge 2 ] || usage
 target=$1
 seconds=$2
 shift 2
-case "$target" in jetimport | bankfile | banksource) ;; *) usage ;; esac
+case "$target" in jetimport | bankfile | banksource | formats) ;; *) usage ;; esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || usage
 
 root=$(cd "$(dirname "$0")/.." && pwd)

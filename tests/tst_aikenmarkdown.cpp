@@ -114,6 +114,37 @@ private slots:
         QVERIFY2(parsed.error().contains(says), qPrintable(parsed.error()));
     }
 
+    // Every fault of a file is told in one run, each with its line.
+    void everyFaultIsToldInOneRun_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QStringList>("lines"); // of the faults told, in order
+        QTest::newRow("Aiken, three faults")
+            << "aiken"
+            << QByteArray("A?\nA) x\nA) y\nANSWER: A\n\nB?\nA) x\nANSWER: C\n\nC?\nA) x\n\nD?\nA) x\nANSWER: A\n")
+            << QStringList{"3", "8", "10"};
+        QTest::newRow("Aiken, stray choices and answer")
+            << "aiken" << QByteArray("A) x\nB) y\nANSWER: A\nANSWER: B\n") << QStringList{"1", "4"};
+        QTest::newRow("Markdown, two checklists with no question and a missing picture")
+            << "markdown" << QByteArray("- [x] a\n- [ ] b\n\nQ ![](gone.png)\n- [x] c\n\n---\n\n- [x] d\n")
+            << QStringList{"1", "4", "9"};
+    }
+    void everyFaultIsToldInOneRun()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, source);
+        QFETCH(QStringList, lines);
+        QTemporaryDir folder;
+        const Result<formats::Parsed> parsed =
+            format == u"aiken" ? formats::parseAiken(source) : formats::parseMarkdown(source, folder.path());
+        QVERIFY(!parsed);
+        QStringList told;
+        for (const QString &fault : parsed.error().split(u'\n'))
+            told.append(fault.section(u':', 0, 0));
+        QCOMPARE(told, lines);
+    }
+
     void markdownQuestions_data()
     {
         QTest::addColumn<QByteArray>("source");
@@ -207,7 +238,7 @@ private slots:
                                 "Encoded ![](my%20rack.jpg)\n- [x] yes\n");
         const Result<formats::Parsed> parsed = formats::parseMarkdown(source, folder.path());
         QVERIFY2(parsed, qPrintable(parsed.error()));
-        QCOMPARE(parsed->questions.size(), 3);
+        QCOMPARE(parsed->questions.size(), 4);
 
         const formats::Question &port = parsed->questions.at(0);
         QCOMPARE(port.text, QStringLiteral("Q1. Which port is up?"));
@@ -220,12 +251,13 @@ private slots:
         QCOMPARE(rack.picture, QByteArray("jpeg"));
         QCOMPARE(rack.pictureName, QStringLiteral("my rack.jpg"));
 
-        QCOMPARE(parsed->questions.at(2).text, QStringLiteral("Encoded"));
-        QCOMPARE(parsed->questions.at(2).picture, QByteArray("jpeg"));
-
-        // One exhibit per question: a question with two is left out, not cut down.
-        QCOMPARE(parsed->skipped.size(), 1);
-        QCOMPARE(parsed->skipped.first().line, 11);
+        // One picture shown twice is one exhibit.
+        QCOMPARE(parsed->questions.at(2).text, QStringLiteral("Both"));
+        QCOMPARE(parsed->questions.at(2).picture, png);
+        QCOMPARE(parsed->questions.at(3).text, QStringLiteral("Encoded"));
+        QCOMPARE(parsed->questions.at(3).picture, QByteArray("jpeg"));
+        QVERIFY(parsed->skipped.isEmpty());
+        QVERIFY(parsed->remarks.isEmpty());
     }
 
     // A file cut anywhere (an open code span or block, a half image, half a

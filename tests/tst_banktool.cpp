@@ -193,6 +193,8 @@ private slots:
     void checkFindsProblems();
     void checkNeverChangesTheFile();
     void commandLine();
+    void addTakesTheFilesEncoding_data();
+    void addTakesTheFilesEncoding();
     void importConvertsAndChecks();
 
 private:
@@ -669,6 +671,58 @@ void TstBankTool::commandLine()
         QCOMPARE(result.code, 2);
         QVERIFY2(result.err.contains(QStringLiteral("Usage: varnex_bank")), qPrintable(result.err));
     }
+}
+
+// A file of questions is UTF-8 text unless its encoding is named; anything
+// else is refused with its first line that is not, and nothing is added.
+void TstBankTool::addTakesTheFilesEncoding_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said"); // in what is printed
+    const QByteArray windows = "// caf\xE9\n::A:: Caf\xE9 or th\xE9? {=caf\xE9 ~th\xE9}\n";
+    QTest::newRow("Windows-1252 without its name")
+        << windows << QStringList() << 1
+        << "q.gift: 2: the file is not UTF-8 text; save it as UTF-8, or name its encoding with --encoding windows-1252";
+    QTest::newRow("Windows-1252 named") << windows << QStringList{"--encoding", "windows-1252"} << 0
+                                        << "added 1 questions";
+    QTest::newRow("an encoding no one knows")
+        << windows << QStringList{"--encoding", "martian"} << 1 << "q.gift: the encoding martian is not known";
+    const QString utf16 = QStringLiteral("Caf\u00E9? {=a ~b}");
+    QTest::newRow("UTF-16 with its byte order mark")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << QStringList() << 0 << "added 1 questions";
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR{}", 20) << QStringList() << 1
+                               << "q.gift: the file is not text";
+    QTest::newRow("--encoding without a name") << windows << QStringList{"--encoding"} << 2 << "Usage:";
+}
+
+void TstBankTool::addTakesTheFilesEncoding()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString bankPath = buildGood(dir);
+    QVERIFY(!bankPath.isEmpty());
+    const QString file = dir.filePath(QStringLiteral("q.gift"));
+    writeBytes(file, content);
+    const QByteArray before = fileBytes(bankPath);
+
+    const RunResult result = runTool(
+        QStringList{QStringLiteral("add"), file, bankPath, QStringLiteral("--exam"), QStringLiteral("1")} + options);
+    QCOMPARE(result.code, code);
+    QVERIFY2((result.out + result.err).contains(said.replace(QStringLiteral("q.gift"), file)),
+             qPrintable(result.out + result.err));
+    if (code != 0) {
+        QCOMPARE(fileBytes(bankPath), before);
+        return;
+    }
+    SqlFile bank(bankPath);
+    const QStringList last = bank.rows(QStringLiteral("SELECT question FROM exam11 ORDER BY ID DESC LIMIT 1"));
+    QVERIFY2(last.value(0).startsWith(QStringLiteral("Caf\u00E9")), qPrintable(last.value(0)));
 }
 
 // The conversion itself is tested with the reader; here what the command prints and returns.

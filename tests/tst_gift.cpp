@@ -1,6 +1,7 @@
 // GIFT files read into questions, their faults and the question types left
 // out, and questions written as GIFT and read back.
 #include "formats/Gift.h"
+#include "formats/MoodleXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,19 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A Moodle XML multiple-choice question with answers of these fractions;
+// single is the text of its <single>, none when empty.
+QByteArray moodleQuestion(const QByteArray &single, const QList<double> &fractions)
+{
+    QByteArray quiz = "<quiz><question type=\"multichoice\"><questiontext><text>Q</text></questiontext>";
+    if (!single.isEmpty())
+        quiz += "<single>" + single + "</single>";
+    for (qsizetype i = 0; i < fractions.size(); ++i)
+        quiz += "<answer fraction=\"" + QByteArray::number(fractions[i]) + "\"><text>" + QByteArray::number(i)
+                + "</text></answer>";
+    return quiz + "</question></quiz>";
 }
 
 } // namespace
@@ -50,10 +64,12 @@ private slots:
         QTest::newRow("a backslash before anything else stays")
             << QByteArray("Path a\\b? {=c\\d ~e}") << "Path a\\b?" << QStringList{"c\\d", "e"}
             << QList<bool>{true, false} << "" << 1;
-        QTest::newRow("weights: positive is right")
-            << QByteArray("Pick the primes. {~%50%2 ~%50%3 ~%-100%4 ~%0%6 ~%33.33333%5 ~9}") << "Pick the primes."
-            << QStringList{"2", "3", "4", "6", "5", "9"} << QList<bool>{true, true, false, false, true, false} << ""
-            << 1;
+        QTest::newRow("weights: positive is right when they make up 100 %")
+            << QByteArray("Pick the primes. {~%50%2 ~%50%3 ~%-100%4 ~%0%6 ~9}") << "Pick the primes."
+            << QStringList{"2", "3", "4", "6", "9"} << QList<bool>{true, true, false, false, false} << "" << 1;
+        QTest::newRow("weights: three thirds")
+            << QByteArray("Pick the primes. {~%33.33333%2 ~%33.33333%3 ~%33.33333%5 ~%-100%4}") << "Pick the primes."
+            << QStringList{"2", "3", "5", "4"} << QList<bool>{true, true, true, false} << "" << 1;
         QTest::newRow("an unclosed weight is text")
             << QByteArray("Sale? {=yes ~%50 off}") << "Sale?" << QStringList{"yes", "%50 off"}
             << QList<bool>{true, false} << "" << 1;
@@ -116,6 +132,79 @@ private slots:
         QCOMPARE(question.explanation, explanation);
         QCOMPARE(question.line, line);
         QVERIFY(question.picture.isEmpty());
+    }
+
+    // GIFT and Moodle XML key alike: only full credit is right, or in a
+    // multiple-answer question positive credits that make up 100 %; what the
+    // key cannot hold of the author's credits is told, or the question skipped.
+    void keysComeFromFullCredit_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<bool>>("right"); // empty: skipped
+        QTest::addColumn<QString>("told");      // the remark or why it is skipped
+        QTest::newRow("GIFT: one = among weights")
+            << QByteArray("Q? {~wrong ~%50%half =full}") << QList<bool>{false, false, true}
+            << "partial credit of answers 2 dropped";
+        QTest::newRow("GIFT: two =") << QByteArray("Q? {=a =b ~c}") << QList<bool>()
+                                     << "a single-answer question with answers 1, 2 of full credit: it can have one "
+                                        "right answer";
+        QTest::newRow("GIFT: weights that do not make 100 %")
+            << QByteArray("Q? {~%100%a ~%50%b ~%-50%c}") << QList<bool>{true, false, false}
+            << "partial credit of answers 2 dropped";
+        QTest::newRow("GIFT: weights of halves")
+            << QByteArray("Q? {~%50%a ~%-100%b ~%50%c}") << QList<bool>{true, false, true} << "";
+        QTest::newRow("Moodle: single, with partial credit")
+            << moodleQuestion("true", {100, 0, 50, 0}) << QList<bool>{true, false, false, false}
+            << "partial credit of answers 3 dropped";
+        QTest::newRow("Moodle: single, two of full credit")
+            << moodleQuestion("true", {100, 0, 100}) << QList<bool>()
+            << "a single-answer question with answers 1, 3 of full credit: it can have one right answer";
+        QTest::newRow("Moodle: single, the best only partial")
+            << moodleQuestion("true", {0, 50, 25}) << QList<bool>{false, true, false}
+            << "answer 2, worth 50 %, is taken as the right one; partial credit of answers 3 dropped";
+        QTest::newRow("Moodle: single, two best alike")
+            << moodleQuestion("true", {50, 50, 0}) << QList<bool>()
+            << "a single-answer question whose answers 1, 2 share the best credit, 50 %: it can have one right answer";
+        QTest::newRow("Moodle: no <single> is single")
+            << moodleQuestion("", {100, 30}) << QList<bool>{true, false} << "partial credit of answers 2 dropped";
+        QTest::newRow("Moodle: multiple, thirds") << moodleQuestion("false", {33.33333, 33.33333, -100, 33.33333})
+                                                  << QList<bool>{true, true, false, true} << "";
+        QTest::newRow("Moodle: multiple, short of 100 %")
+            << moodleQuestion("false", {100, 50, -50}) << QList<bool>{true, false, false}
+            << "partial credit of answers 2 dropped";
+    }
+    void keysComeFromFullCredit()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<bool>, right);
+        QFETCH(QString, told);
+        const Result<formats::Parsed> parsed =
+            file.startsWith('<') ? formats::parseMoodleXml(file) : formats::parseGift(file, QString());
+        QVERIFY2(parsed, qPrintable(parsed.error()));
+        QCOMPARE(parsed->questions.size(), right.isEmpty() ? 0 : 1);
+        QStringList said;
+        for (const formats::Skipped &remark : parsed->remarks + parsed->skipped)
+            said.append(remark.why);
+        QCOMPARE(said, told.isEmpty() ? QStringList() : QStringList{told});
+        if (!right.isEmpty())
+            QCOMPARE(parsed->questions.first().right, right);
+    }
+
+    // Every fault of a file is told in one run, each with its line, up to twenty.
+    void everyFaultIsToldInOneRun()
+    {
+        const QByteArray gift = "Fine? {=a ~b}\n\nBroken? {=a ~b\n\nGood? {=c ~d}\n\n::T\nBroken {=a ~b}\n";
+        const Result<formats::Parsed> parsed = formats::parseGift(gift, QString());
+        QVERIFY(!parsed);
+        QCOMPARE(parsed.error().split(u'\n').size(), 2);
+        QVERIFY2(parsed.error().startsWith("3: ") && parsed.error().contains("\n7: "), qPrintable(parsed.error()));
+
+        const Result<formats::Parsed> many = formats::parseGift(QByteArray("x}\n\n").repeated(25), QString());
+        QVERIFY(!many);
+        const QStringList lines = many.error().split(u'\n');
+        QCOMPARE(lines.size(), 21);
+        QCOMPARE(lines.first(), "1: a } with no { before it");
+        QCOMPARE(lines.last(), "and 5 more faults");
     }
 
     void readsQuestionsInTurnWithTheirLines()
@@ -188,20 +277,21 @@ private slots:
                                 "\n"
                                 "An essay\nover lines {\n####Any answer will do.\n}\n" // 18
                                 "\n"
-                                "[markdown]![](p.png) and ![](p.png)? {=a ~b}\n" // 23
+                                "[markdown]![](p.png) and ![](p.png)? {=a ~b}\n" // 23: one picture, shown twice
                                 "\n"
                                 "[markdown]![](p.png) {=a ~b}\n"; // 25
         QTemporaryDir folder;
         QVERIFY(writeFile(folder.filePath("p.png"), "png"));
         const Result<formats::Parsed> parsed = formats::parseGift(gift, folder.path());
         QVERIFY2(parsed, qPrintable(parsed.error()));
-        QCOMPARE(parsed->questions.size(), 1);
+        QCOMPARE(parsed->questions.size(), 2);
         QCOMPARE(parsed->questions.first().text, "Kept?");
+        QCOMPARE(parsed->questions.last().text, "and ?");
+        QCOMPARE(parsed->questions.last().picture, "png");
 
         const QList<QPair<int, QString>> expected = {
-            {1, "essay"},      {3, "short-answer"},           {5, "matching"},
-            {10, "numerical"}, {12, "missing-word"},          {14, "description"},
-            {18, "essay"},     {23, "more than one picture"}, {25, "no question text"},
+            {1, "essay"},         {3, "short-answer"}, {5, "matching"}, {10, "numerical"},
+            {12, "missing-word"}, {14, "description"}, {18, "essay"},   {25, "no question text"},
         };
         QCOMPARE(parsed->skipped.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i) {

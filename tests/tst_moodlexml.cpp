@@ -269,7 +269,23 @@ private slots:
                                            << "a b";
         QTest::newRow("blocks and br break lines")
             << html << "<p>one</p>\n<p>two<br>three</p><div>four</div><ul><li>five</li><li>six</li></ul>"
-            << "one\ntwo\nthree\nfour\nfive\nsix";
+            << "one\ntwo\nthree\nfour\n\u2022 five\n\u2022 six";
+        QTest::newRow("numbered lists keep their numbers, nested ones their depth")
+            << html
+            << "<p>Which are true?</p><ol><li>one</li><li>two<ul><li>a</li></ul></li></ol><ol "
+               "start=\"3\"><li><p>three</p></li>"
+            << "Which are true?\n1. one\n2. two\n  \u2022 a\n3. three";
+        QTest::newRow("pre and code keep breaks and indentation")
+            << html << "<p>What prints?</p><pre>if (x)\n    print(1)\n</pre><code>a  =\n  b</code>"
+            << "What prints?\nif (x)\n    print(1)\na  =\n  b";
+        QTest::newRow("superscript and subscript")
+            << html << "n<sup>2</sup> + H<sub>2</sub>O, 2<sup>n-1</sup>, x<sub>i</sub>, e <sup>-1</sup>"
+            << "n\u00B2 + H\u2082O, 2^(n-1), x_i, e \u207B\u00B9";
+        QTest::newRow("style, script and comments go with their contents")
+            << html
+            << "<style type=\"text/css\">p { color: red; }</style><p>Kept</p><SCRIPT>alert('<p>x')</script>"
+               "<!-- <p>gone</p> -->!"
+            << "Kept\n!";
         QTest::newRow("text around a block") << html << "Intro<p>para</p>tail"
                                              << "Intro\npara\ntail";
         QTest::newRow("runs of blank lines collapse") << html << "a<br><br><br><br>b<p>&nbsp;</p><p>&nbsp;</p>c"

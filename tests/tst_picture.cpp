@@ -93,6 +93,56 @@ private slots:
         }
     }
 
+    // What every format takes as a picture it names: a file inside the folder
+    // that is a picture; a web address is not read, a missing file is a fault.
+    void aNamedPictureIsTakenOnlyAsAPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("a picture") << "net.png"
+                                   << "" << false;
+        QTest::newRow("Moodle's ?time=") << "net.png?time=1700000000"
+                                         << "" << false;
+        QTest::newRow("a picture without a type") << "chart"
+                                                  << "" << false;
+        QTest::newRow("a web address") << "https://example.org/net.png"
+                                       << "is not read: it is a web address" << false;
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo="
+                              << "is not read: it is a web address" << false;
+        QTest::newRow("a sound") << "sound.mp3"
+                                 << "is not read: it is not a picture" << false;
+        QTest::newRow("an empty file") << "empty.png"
+                                       << "is not read: it is not a picture" << false;
+        QTest::newRow("out of the folder") << "../net.png"
+                                           << "is not read: it lies outside the folder" << false;
+        QTest::newRow("missing") << "gone.png"
+                                 << "is not read: there is no such file" << true;
+    }
+    void aNamedPictureIsTakenOnlyAsAPicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        QFETCH(bool, missing);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        QVERIFY(dir.mkpath(QStringLiteral("quiz")));
+        const QByteArray png("\x89PNG\r\n\x1A\n", 8);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("net.png")), png));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("quiz/net.png")), png));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("quiz/chart")), png));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("quiz/sound.mp3")), "ID3\3"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("quiz/empty.png")), QByteArray()));
+
+        const formats::Offer offer = formats::namedPicture(dir.filePath(QStringLiteral("quiz")), name);
+        QCOMPARE(offer.name, name);
+        QVERIFY2(refusal.isEmpty() ? offer.refusal.isEmpty() : offer.refusal.startsWith(refusal),
+                 qPrintable(offer.refusal));
+        QCOMPARE(offer.missing, missing);
+        if (refusal.isEmpty())
+            QCOMPARE(offer.picture.bytes, png);
+    }
+
     void theTypeComesFromTheNameElseTheBytes_data()
     {
         QTest::addColumn<QString>("name");

@@ -49,6 +49,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// A small picture that can be shown.
+QByteArray picture()
+{
+    QFile file(QDir(QStringLiteral(CORVANTIS_EXAMPLES)).filePath(QStringLiteral("network.png")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray digest(const QString &path)
 {
     QFile file(path);
@@ -227,6 +234,168 @@ private slots:
         QRandomGenerator random(7);
         const Result<ExamSession::Start> started = session.start(random);
         QVERIFY2(started && *started == ExamSession::Start::Started, qPrintable(started.error()));
+    }
+
+    // Every example file adds with a report line for each thing it drops, and no other.
+    void everyExampleFileTellsWhatItDrops()
+    {
+        const QMap<QString, QStringList> dropped{
+            {"course-quiz.xml",
+             {"54: skipped: an essay question: only multiple-choice and true/false questions can be added"}},
+            {"questions.gift",
+             {"34: skipped: an essay question: only multiple-choice and true/false questions can be added"}},
+            {"questions-aiken.txt", {}},
+            {"checklist.md", {}},
+        };
+        const QDir examples(QStringLiteral(CORVANTIS_EXAMPLES));
+        QStringList files = examples.entryList(QDir::Files, QDir::Name);
+        files.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".png")); });
+        QCOMPARE(files, QStringList(dropped.keys()));
+        for (const QString &file : std::as_const(files)) {
+            const QString path = examples.filePath(file);
+            const Run run = add(path, m_bank, 3);
+            QVERIFY2(run.code == 0, qPrintable(run.err));
+            QStringList told;
+            for (const QString &line : run.out.split(u'\n')) {
+                if (line.startsWith(path + u':') && line.at(path.size() + 1).isDigit())
+                    told.append(line.mid(path.size() + 1));
+            }
+            QCOMPARE(told, dropped.value(file));
+        }
+    }
+
+    // A picture no format may give is left out of its question, one rule for
+    // every format, with a line that says so; a secret outside the file's
+    // folder is never read. The files lie in quiz/, beside bank/ and secret.png.
+    void aPictureTheFileCannotGiveIsLeftOutAndTold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("told");    // the report's line, after "FILE:"; empty for none
+        QTest::addColumn<QString>("exhibit"); // the added question's exhibit, as its type; "" none, "-" not added
+        const QString without = QStringLiteral(": the question is added without it");
+        const QByteArray mdChoices = "\n\n- [x] a\n- [ ] b\n";
+
+        QTest::newRow("Markdown: an absolute path")
+            << "q.md"
+            << "Which? ![](/etc/hostname)" + mdChoices
+            << "1: the picture \"/etc/hostname\" is not read: it is named by an absolute path" + without << "";
+        QTest::newRow("Markdown: out of the folder")
+            << "q.md"
+            << "Which? ![](../secret.png)" + mdChoices
+            << "1: the picture \"../secret.png\" is not read: it lies outside the folder"
+            << "";
+        QTest::newRow("Markdown: a web address")
+            << "q.md"
+            << "Which? ![](https://example.org/a.png)" + mdChoices
+            << "1: the picture \"https://example.org/a.png\" is not read: it is a web address" + without << "";
+        QTest::newRow("Markdown: a sound")
+            << "q.md"
+            << "Which? ![](sound.mp3)" + mdChoices
+            << "1: the picture \"sound.mp3\" is not read: it is not a picture" + without << "";
+        QTest::newRow("Markdown: a second picture")
+            << "q.md"
+            << "Which? ![](net.png) ![](net.gif)" + mdChoices << "1: more than one picture: only the first is kept"
+            << "png";
+        QTest::newRow("Markdown: a picture after the choices")
+            << "q.md" << QByteArray("Which?\n\n- [x] a\n- [ ] b\n\n![](net.png)\n\nNext?\n- [x] c\n- [ ] d\n") << ""
+            << "png";
+        QTest::newRow("Markdown: a choice that is a picture")
+            << "q.md" << QByteArray("Which?\n\n- [x] ![](net.png)\n- [ ] b\n")
+            << "1: skipped: answer 1 is only a picture: a choice must be text"
+            << "-";
+        QTest::newRow("GIFT: out of the folder")
+            << "q.gift" << QByteArray("[markdown]![](../secret.png) Which? {=a ~b}")
+            << "1: the picture \"../secret.png\" is not read: it lies outside the folder"
+            << "";
+        QTest::newRow("GIFT: an HTML picture, a sound")
+            << "q.gift" << QByteArray("[html]<p>Which?<img src=\"net%20one.png\"><audio src=\"sound.mp3\"></p> {=a ~b}")
+            << "1: the sound, video or file \"sound.mp3\" is left out" + without << "png";
+        QTest::newRow("GIFT: a choice that is a picture")
+            << "q.gift" << QByteArray("[markdown]Which? {=![](net.png) ~b}")
+            << "1: skipped: answer 1 is only a picture: a choice must be text"
+            << "-";
+
+        const auto moodle = [](const QByteArray &inside) {
+            return "<?xml version=\"1.0\"?>\n<quiz>\n<question type=\"multichoice\">" + inside
+                   + "<answer fraction=\"100\"><text>a</text></answer>"
+                     "<answer fraction=\"0\"><text>b</text></answer></question>\n</quiz>\n";
+        };
+        const QByteArray png = picture().toBase64();
+        QTest::newRow("Moodle XML: a name with ?time=")
+            << "q.xml"
+            << moodle("<questiontext format=\"html\"><text><![CDATA[Which?<img "
+                      "src=\"@@PLUGINFILE@@/Net%20One.PNG?time=16\">]]>"
+                      "</text><file name=\"Net One.PNG\" path=\"/\" encoding=\"base64\">"
+                      + png + "</file></questiontext>")
+            << ""
+            << "png";
+        QTest::newRow("Moodle XML: an embedded sound")
+            << "q.xml"
+            << moodle("<questiontext format=\"html\"><text><![CDATA[Which?<audio controls><source src=\"@@PLUGINFILE@@/"
+                      "a.mp3\"></audio>]]></text><file name=\"a.mp3\" path=\"/\" encoding=\"base64\">SUQz</file>"
+                      "</questiontext>")
+            << "3: the sound, video or file \"@@PLUGINFILE@@/a.mp3\" is left out" + without << "";
+        QTest::newRow("Moodle XML 1.9: an image the file holds")
+            << "q.xml"
+            << moodle("<questiontext><text>Which?</text></questiontext><image>pics/net.gif</image><image_base64>" + png
+                      + "</image_base64>")
+            << ""
+            << "gif";
+        QTest::newRow("Moodle XML 1.9: an image in the folder")
+            << "q.xml" << moodle("<questiontext><text>Which?</text></questiontext><image>net.png</image>") << ""
+            << "png";
+        QTest::newRow("Moodle XML 1.9: an image out of the folder")
+            << "q.xml" << moodle("<questiontext><text>Which?</text></questiontext><image>../secret.png</image>")
+            << "3: the picture \"../secret.png\" is not read: it lies outside the folder"
+            << "";
+        QTest::newRow("Moodle XML: a choice that is a picture")
+            << "q.xml"
+            << QByteArray(
+                   "<quiz><question type=\"multichoice\"><questiontext><text>Which?</text></questiontext>"
+                   "<answer fraction=\"100\"><text><![CDATA[<img src=\"@@PLUGINFILE@@/x.png\">]]></text></answer>"
+                   "<answer fraction=\"0\"><text>b</text></answer></question></quiz>")
+            << "1: skipped: answer 1 is only a picture: a choice must be text"
+            << "-";
+    }
+    void aPictureTheFileCannotGiveIsLeftOutAndTold()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, told);
+        QFETCH(QString, exhibit);
+        const QByteArray secret("\x89PNG\r\n\x1A\nsecret", 14);
+        writeFile(path(QStringLiteral("secret.png")), secret);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("quiz"))));
+        writeFile(path(QStringLiteral("quiz/net.png")), picture());
+        writeFile(path(QStringLiteral("quiz/net one.png")), picture());
+        writeFile(path(QStringLiteral("quiz/net.gif")), QByteArray("GIF89a"));
+        writeFile(path(QStringLiteral("quiz/sound.mp3")), QByteArray("ID3\3\0"));
+        const QString file = path(QStringLiteral("quiz/") + name);
+        writeFile(file, content);
+
+        const Run run = add(file, m_bank, 3);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QStringList lines;
+        for (const QString &line : run.out.split(u'\n')) {
+            if (line.startsWith(file + u':') && line.at(file.size() + 1).isDigit())
+                lines.append(line.mid(file.size() + 1));
+        }
+        QCOMPARE(lines.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(lines.first().startsWith(told), qPrintable(lines.first()));
+
+        const QStringList added = rows(m_bank, QStringLiteral("exam33"), 361);
+        QCOMPARE(added.size(), exhibit == u"-" ? 0 : name == u"q.md" && content.contains("Next?") ? 2 : 1);
+        if (exhibit != u"-") {
+            const QString diagram = added.first().section(u'|', 5, 5);
+            QCOMPARE(diagram == u"NULL" ? QString() : QFileInfo(diagram).suffix(), exhibit);
+        }
+        for (const QString &written : QDir(path(QStringLiteral("bank"))).entryList(QDir::Files)) {
+            QFile picture(path(QStringLiteral("bank/") + written));
+            QVERIFY(picture.open(QIODevice::ReadOnly));
+            QVERIFY2(picture.readAll() != secret, qPrintable(written));
+        }
     }
 
     void everyExamGoesOutAndComesBackTheSame_data()

@@ -237,7 +237,19 @@ struct Command {
     QStringList parameters;
     QString description;
     std::function<int(const QStringList &, QTextStream &, QTextStream &)> run;
+    QStringList options = {}; // an option and its value that may follow the parameters
 };
+
+// Takes "--encoding NAME" out of the arguments: NAME, or empty when it is not there.
+QString takeEncodingOption(QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--encoding"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return {};
+    const QString name = arguments[at + 1];
+    arguments.remove(at, 2);
+    return name;
+}
 
 // One entry per command; a later "import" is one more entry.
 const QList<Command> &commands()
@@ -261,15 +273,19 @@ const QList<Command> &commands()
          }},
         {QStringLiteral("add"),
          {QStringLiteral("FILE"), QStringLiteral("BANKFILE"), QStringLiteral("--exam"), QStringLiteral("N")},
-         QStringLiteral("add the questions of a %1 file to exam N of a bank")
+         QStringLiteral("add the questions of a %1 file to exam N of a bank (a file not in UTF-8 with "
+                        "the encoding NAME)")
              .arg(formats::oneOf(formats::namesOf(formats::formatList(), &formats::Format::name))),
          [](const QStringList &args, QTextStream &out, QTextStream &err) {
              QStringList rest = args;
+             const bool encodingGiven = rest.contains(QStringLiteral("--encoding"));
+             const QString encoding = takeEncodingOption(rest);
              const int exam = takeExamOption(rest);
-             if (exam == 0 || rest.size() != 2)
+             if (exam == 0 || rest.size() != 2 || (encodingGiven && encoding.isEmpty()))
                  return usageFault(QStringLiteral("add"), err);
-             return addCommand(rest[0], rest[1], exam, out, err);
-         }},
+             return addCommand(rest[0], rest[1], exam, out, err, encoding);
+         },
+         {QStringLiteral("--encoding"), QStringLiteral("NAME")}},
         {QStringLiteral("export"),
          {QStringLiteral("BANKFILE"), QStringLiteral("--exam"), QStringLiteral("N"), QStringLiteral("--format"),
           formats::namesOf(formats::writers(), &formats::Format::shortName).join(QLatin1Char('|')),
@@ -299,6 +315,8 @@ void printUsage(QTextStream &stream)
     qsizetype width = 0;
     for (const Command &command : commands()) {
         synopses.append(command.name + QLatin1Char(' ') + command.parameters.join(QLatin1Char(' ')));
+        if (!command.options.isEmpty())
+            synopses.last() += QStringLiteral(" [%1]").arg(command.options.join(QLatin1Char(' ')));
         width = std::max(width, synopses.last().size());
     }
     for (qsizetype i = 0; i < commands().size(); ++i)
@@ -321,7 +339,8 @@ int runTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
             if (command.name != arguments[0])
                 continue;
             const QStringList rest = arguments.mid(1);
-            if (rest.size() == command.parameters.size())
+            if (rest.size() == command.parameters.size()
+                || (!command.options.isEmpty() && rest.size() == command.parameters.size() + command.options.size()))
                 return command.run(rest, out, err);
             err << "varnex_bank " << command.name << ": expects " << command.parameters.join(QLatin1Char(' '))
                 << "\n\n";

@@ -2,6 +2,7 @@
 
 #include "BankTool.h"
 #include "BankWriter.h"
+#include "formats/Encoding.h"
 #include "formats/FormatList.h"
 #include "formats/Picture.h"
 
@@ -52,9 +53,17 @@ QString singleOrMultiple(const QList<bool> &right)
 
 } // namespace
 
-int addCommand(const QString &file, const QString &bankPath, int exam, QTextStream &out, QTextStream &err)
+int addCommand(const QString &file, const QString &bankPath, int exam, QTextStream &out, QTextStream &err,
+               const QString &encoding)
 {
     const QString shownFile = QDir::toNativeSeparators(file);
+    // Each fault of the file on a line of its own: "FILE: LINE: what".
+    auto inFile = [&](const QString &faults) {
+        QStringList lines = faults.split(u'\n');
+        for (QString &line : lines)
+            line.prepend(shownFile + QStringLiteral(": "));
+        return lines.join(u'\n');
+    };
     auto fail = [&](const QString &what) {
         out.flush();
         err << what << '\n' << "nothing added" << Qt::endl;
@@ -65,7 +74,10 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("%1 cannot be read: %2").arg(shownFile, source.errorString()));
-    const QByteArray content = source.readAll();
+    const Result<QByteArray> text = formats::utf8Content(source.readAll(), encoding);
+    if (!text)
+        return fail(inFile(text.error()));
+    const QByteArray &content = *text;
     const formats::Format *format = formats::formatOf(content, file);
     if (!format)
         return fail(
@@ -73,7 +85,7 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
                 .arg(shownFile, formats::oneOf(formats::namesOf(formats::formatList(), &formats::Format::name))));
     Result<formats::Parsed> parsed = format->read(content, QFileInfo(file).absolutePath());
     if (!parsed)
-        return fail(QStringLiteral("%1: %2").arg(shownFile, parsed.error()));
+        return fail(inFile(parsed.error()));
     out << QStringLiteral("%1: %2").arg(shownFile, format->name()) << '\n';
 
     QList<formats::Skipped> skipped = parsed->skipped;

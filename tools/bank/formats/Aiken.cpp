@@ -1,4 +1,5 @@
 #include "formats/Aiken.h"
+#include "formats/Faults.h"
 #include "formats/Lines.h"
 
 #include <QRegularExpression>
@@ -22,6 +23,7 @@ struct Pending {
     bool blankAfterText = false;
     QList<QChar> letters;
     QStringList choices;
+    bool faulty = false; // a fault was told; the question is read to its end, not added
 
     bool started() const { return line > 0; }
 };
@@ -35,8 +37,10 @@ Result<Parsed> parseAiken(const QByteArray &content)
                                                   QRegularExpression::CaseInsensitiveOption);
     const QStringList lines = linesOf(content);
     Parsed parsed;
+    Faults faults;
     Pending pending;
     const QString noAnswer = QStringLiteral("the question has no ANSWER line");
+    auto fault = [&](int line, const QString &what) { faults.add(faultAt(line, what).message); };
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int number = int(i) + 1;
@@ -51,13 +55,19 @@ Result<Parsed> parseAiken(const QByteArray &content)
 
         const QRegularExpressionMatch answer = answerPattern.match(trimmed);
         if (answer.hasMatch()) {
-            if (!pending.started())
-                return faultAt(number, QStringLiteral("an ANSWER line without a question"));
+            if (!pending.started()) {
+                fault(number, QStringLiteral("an ANSWER line without a question"));
+                continue;
+            }
             const QString letter = answer.captured(1).trimmed().toUpper();
             const qsizetype index = letter.size() == 1 ? pending.letters.indexOf(letter.at(0)) : -1;
-            if (index < 0) {
-                return faultAt(number, QStringLiteral("ANSWER \"%1\" names none of the question's choices")
-                                           .arg(answer.captured(1).trimmed()));
+            if (index < 0 && !pending.faulty) {
+                fault(number, QStringLiteral("ANSWER \"%1\" names none of the question's choices")
+                                  .arg(answer.captured(1).trimmed()));
+            }
+            if (index < 0 || pending.faulty) {
+                pending = Pending{};
+                continue;
             }
             Question question;
             question.line = pending.line;
@@ -72,11 +82,16 @@ Result<Parsed> parseAiken(const QByteArray &content)
 
         const QRegularExpressionMatch choice = choicePattern.match(trimmed);
         if (choice.hasMatch()) {
-            if (!pending.started())
-                return faultAt(number, QStringLiteral("a choice without a question"));
+            if (!pending.started()) {
+                fault(number, QStringLiteral("a choice without a question"));
+                pending.line = number;
+                pending.faulty = true;
+            }
             const QChar letter = choice.captured(1).at(0);
-            if (pending.letters.contains(letter))
-                return faultAt(number, QStringLiteral("the question has two choices %1").arg(letter));
+            if (pending.letters.contains(letter)) {
+                fault(number, QStringLiteral("the question has two choices %1").arg(letter));
+                pending.faulty = true;
+            }
             pending.letters.append(letter);
             pending.choices.append(choice.captured(2).trimmed());
             continue;
@@ -84,8 +99,11 @@ Result<Parsed> parseAiken(const QByteArray &content)
 
         // Text after the choices would start the next question, but this
         // one has not been answered yet.
-        if (!pending.choices.isEmpty())
-            return faultAt(pending.line, noAnswer);
+        if (!pending.choices.isEmpty()) {
+            if (!pending.faulty)
+                fault(pending.line, noAnswer);
+            pending = Pending{};
+        }
         if (!pending.started())
             pending.line = number;
         else if (pending.blankAfterText)
@@ -94,9 +112,9 @@ Result<Parsed> parseAiken(const QByteArray &content)
         pending.text.append(withoutTrailingSpace(lines.at(i)));
     }
 
-    if (pending.started())
-        return faultAt(pending.line, noAnswer);
-    return parsed;
+    if (pending.started() && !pending.faulty)
+        fault(pending.line, noAnswer);
+    return faults.result(std::move(parsed));
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include "formats/Gift.h"
+#include "formats/Faults.h"
 #include "formats/HtmlText.h"
+#include "formats/Key.h"
 #include "formats/Lines.h"
+#include "formats/Markdown.h"
 #include "formats/Picture.h"
 
 #include <QDir>
@@ -138,49 +141,43 @@ TextFormat takeMarker(QString &text, TextFormat fallback)
 }
 
 // The plain text of a question's, an answer's or a feedback's characters,
-// following its own format marker or else fallback.
-QString plainText(const Chars &chars, qsizetype from, qsizetype to, TextFormat fallback, TextFormat *used = nullptr)
+// following its own format marker or else fallback, with the pictures and
+// other files it shows.
+HtmlText richText(const Chars &chars, qsizetype from, qsizetype to, TextFormat fallback, TextFormat *used = nullptr)
 {
     QString text = textOf(chars, from, to);
     const TextFormat format = takeMarker(text, fallback);
     if (used)
         *used = format;
-    if (format == TextFormat::Html)
-        text = htmlToText(text).text;
-    return text.trimmed();
+    if (format == TextFormat::Html) {
+        HtmlText html = htmlToText(text);
+        html.text = html.text.trimmed();
+        return html;
+    }
+    HtmlText plain{text.trimmed(), {}, {}, {}};
+    if (format == TextFormat::Markdown) {
+        for (const MarkdownImage &image : markdownImages(plain.text))
+            plain.pictures.append(image.target);
+    }
+    return plain;
 }
 
-// ![alt](file) or ![alt](<file> "title"), the file captured.
-const QRegularExpression &markdownImage()
+QString plainText(const Chars &chars, qsizetype from, qsizetype to, TextFormat fallback)
 {
-    static const QRegularExpression image(
-        QStringLiteral(R"(!\[[^\]\n]*\]\(\s*<?([^)<>"\n]*?)>?(?:\s+"[^"\n]*")?\s*\))"));
-    return image;
+    return richText(chars, from, to, fallback).text;
 }
 
-// Takes the Markdown image of text out as the question's exhibit, read from folder.
-Result<bool> takePicture(Question &question, const QString &folder, int line)
+// The Markdown text without its pictures; a line left empty by them goes.
+QString withoutPictures(const QString &text)
 {
-    const QRegularExpressionMatch match = markdownImage().match(question.text);
-    if (!match.hasMatch())
-        return false;
-    const QString name = match.captured(1).trimmed();
-    if (name.isEmpty())
-        return faultAt(line, QStringLiteral("a picture with no file name"));
-    Result<Picture> picture = readPicture(folder, name);
-    if (!picture)
-        return faultAt(line, QStringLiteral("the picture %1 cannot be read: %2").arg(name, picture.error()));
-    question.picture = std::move(picture->bytes);
-    question.pictureName = picture->fileName;
-    // A picture on a line of its own takes its line with it.
-    const qsizetype start = match.capturedStart();
-    qsizetype end = match.capturedEnd();
-    if (end < question.text.size() && question.text[end] == QLatin1Char('\n')
-        && (start == 0 || question.text[start - 1] == QLatin1Char('\n')))
-        ++end;
-    question.text.remove(start, end - start);
-    question.text = question.text.trimmed();
-    return true;
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QList<MarkdownImage> images = markdownImages(line);
+        const QString left = withoutImages(line, images);
+        if (images.isEmpty() || !left.trimmed().isEmpty())
+            lines.append(left);
+    }
+    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 // The general feedback, then the feedback of single answers on lines of their own.
@@ -201,6 +198,9 @@ struct Answers {
     QStringList choices;
     QList<bool> right;
     QStringList feedback;
+    QList<double> credits;      // each answer's, in percent: = is 100
+    bool single = false;        // an answer is marked with =
+    qsizetype pictureOnly = -1; // the first answer that is a picture alone
 };
 
 // {T}, {F}, {TRUE} or {FALSE}, then the feedback for a wrong and for a right answer.
@@ -240,26 +240,32 @@ Result<Answers> multipleChoice(const Chars &chars, qsizetype from, qsizetype to,
         while (end < to && !isMark(end))
             ++end;
         const int line = chars[start].line;
-        bool right = chars[start].c == QLatin1Char('=');
+        const bool full = chars[start].c == QLatin1Char('=');
+        answers.single = answers.single || full;
+        double credit = full ? 100 : 0;
         qsizetype textFrom = skipBlank(chars, start + 1, end);
-        if (!right && isSyntax(chars, textFrom, QLatin1Char('%'))) {
+        if (!full && isSyntax(chars, textFrom, QLatin1Char('%'))) {
             const qsizetype close = findSyntax(chars, QLatin1Char('%'), textFrom + 1, end);
             if (close >= 0) {
                 const QString weightText = textOf(chars, textFrom + 1, close).trimmed();
                 bool ok = false;
-                const double weight = weightText.toDouble(&ok);
+                credit = weightText.toDouble(&ok);
                 if (!ok)
                     return faultAt(line, QStringLiteral("the weight %%1% is not a number").arg(weightText));
-                right = weight > 0;
                 textFrom = close + 1;
             }
         }
         const qsizetype hash = findSyntax(chars, QLatin1Char('#'), textFrom, end);
-        const QString text = plainText(chars, textFrom, hash < 0 ? end : hash, format);
-        if (text.isEmpty())
+        TextFormat used = format;
+        const HtmlText text = richText(chars, textFrom, hash < 0 ? end : hash, format, &used);
+        const bool pictureOnly = !text.pictures.isEmpty()
+                                 && (used == TextFormat::Markdown ? withoutPictures(text.text) : text.text).isEmpty();
+        if (pictureOnly && answers.pictureOnly < 0)
+            answers.pictureOnly = answers.choices.size();
+        if (text.text.isEmpty() && !pictureOnly)
             return faultAt(line, QStringLiteral("an answer with no text"));
-        answers.choices << text;
-        answers.right << right;
+        answers.choices << text.text;
+        answers.credits << credit;
         answers.feedback << (hash < 0 ? QString() : plainText(chars, hash + 1, end, format));
         start = end;
     }
@@ -331,7 +337,8 @@ Result<bool> readQuestion(Reading &reading, const QList<QPair<int, QString>> &li
     Question question;
     question.line = line;
     TextFormat format = TextFormat::Moodle;
-    question.text = plainText(chars, from, open, TextFormat::Moodle, &format);
+    const HtmlText text = richText(chars, from, open, TextFormat::Moodle, &format);
+    question.text = format == TextFormat::Markdown ? withoutPictures(text.text) : text.text;
 
     const qsizetype answersFrom = open + 1;
     const qsizetype general = findSyntax(chars, QStringLiteral("####"), answersFrom, close);
@@ -360,19 +367,33 @@ Result<bool> readQuestion(Reading &reading, const QList<QPair<int, QString>> &li
         return skip(QStringLiteral("a short-answer question: ") + kOnlyChoices);
     }
 
-    if (format == TextFormat::Markdown) {
-        if (question.text.count(markdownImage()) > 1)
-            return skip(QStringLiteral("a question with more than one picture; a question can have one"));
-        Result<bool> picture = takePicture(question, reading.folder, line);
-        if (!picture)
-            return Failure{picture.error()};
+    if (answers.pictureOnly >= 0) {
+        reading.parsed.skipped.append(pictureOnlyChoice(line, answers.pictureOnly + 1));
+        return true;
     }
     if (question.text.isEmpty())
         return skip(QStringLiteral("a picture with no question text"));
+    QList<Skipped> remarks;
+    QList<Offer> offers;
+    for (const QString &picture : text.pictures)
+        offers.append(namedPicture(reading.folder, picture));
+    if (Result<void> kept = keepPictures(question, offers, line, remarks); !kept)
+        return Failure{kept.error()};
+    for (const QString &source : text.media)
+        remarks.append(mediaLeftOut(line, source));
     question.choices = answers.choices;
     question.right = answers.right;
+    if (!answers.credits.isEmpty()) {
+        const Key key = keyOf(answers.credits, answers.single);
+        if (!key.skip.isEmpty())
+            return skip(key.skip);
+        question.right = key.right;
+        if (!key.remark.isEmpty())
+            remarks.append({line, key.remark});
+    }
     question.explanation = explanationOf(generalFeedback, answers.choices, answers.feedback);
     reading.parsed.questions.append(question);
+    reading.parsed.remarks.append(remarks);
     return true;
 }
 
@@ -444,13 +465,15 @@ Result<Parsed> parseGift(const QByteArray &content, const QString &folder)
 
     Reading reading;
     reading.folder = folder;
+    Faults faults;
     QList<QPair<int, QString>> question;
-    auto finish = [&]() -> Result<bool> {
+    // A fault spoils its question only: the next one is read on.
+    auto finish = [&] {
         if (question.isEmpty())
-            return true;
-        Result<bool> read = readQuestion(reading, question);
+            return;
+        if (Result<bool> read = readQuestion(reading, question); !read)
+            faults.add(read.error());
         question.clear();
-        return read;
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
@@ -458,17 +481,15 @@ Result<Parsed> parseGift(const QByteArray &content, const QString &folder)
         if (trimmed.startsWith(QStringLiteral("//")))
             continue;
         if (trimmed.isEmpty()) {
-            if (Result<bool> read = finish(); !read)
-                return Failure{read.error()};
+            finish();
             continue;
         }
         if (question.isEmpty() && trimmed.startsWith(QStringLiteral("$CATEGORY:")))
             continue;
         question.append({int(i) + 1, line});
     }
-    if (Result<bool> read = finish(); !read)
-        return Failure{read.error()};
-    return reading.parsed;
+    finish();
+    return faults.result(std::move(reading.parsed));
 }
 
 Result<QByteArray> writeGift(const QList<Question> &questions, const QString &folder)

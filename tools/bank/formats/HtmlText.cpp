@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace formats {
 
@@ -150,8 +152,16 @@ public:
                 }
                 const qsizetype end = tagEnd(html, i, lastDoubleQuote, lastSingleQuote);
                 if (end >= 0) {
-                    tag(QStringView(html).mid(i + 1, end - i - 1));
+                    const QStringView inside = QStringView(html).mid(i + 1, end - i - 1);
                     i = end + 1;
+                    if (const QString hidden = hiddenElement(inside); !hidden.isEmpty()) {
+                        // A style sheet or a script is no text: it goes up to its end tag.
+                        const qsizetype close = html.indexOf(QStringLiteral("</") + hidden, i, Qt::CaseInsensitive);
+                        const qsizetype closeEnd = close < 0 ? -1 : html.indexOf(u'>', close);
+                        i = closeEnd < 0 ? n : closeEnd + 1;
+                        continue;
+                    }
+                    tag(inside);
                     continue;
                 }
                 tagsLeft = false; // no tag is closed after here: the rest is text
@@ -165,7 +175,14 @@ public:
                     continue;
                 }
             }
-            if (isHtmlSpace(c)) {
+            if (m_preformatted > 0 && (c == u'\n' || c == u' ' || c == u'\t')) {
+                if (c == u'\n')
+                    lineBreak();
+                else
+                    kept(QString(c));
+            } else if (c == u'\r' && m_preformatted > 0) {
+                // a Windows line end: its \n breaks the line
+            } else if (isHtmlSpace(c)) {
                 if (c == u'\n' && m_sourceLinesBreak)
                     lineBreak();
                 else
@@ -175,7 +192,7 @@ public:
             }
             ++i;
         }
-        return {tidyLines(m_text), m_pictures};
+        return {tidyLines(m_text), m_pictures, m_media, m_links};
     }
 
 private:
@@ -200,6 +217,17 @@ private:
         return -1;
     }
 
+    // The name of a <style> or <script> tag that opens an element, in lower case; else empty.
+    static QString hiddenElement(QStringView inside)
+    {
+        for (const QString &name : {QStringLiteral("style"), QStringLiteral("script")}) {
+            if (inside.startsWith(name, Qt::CaseInsensitive)
+                && (inside.size() == name.size() || isHtmlSpace(inside[name.size()])) && !inside.endsWith(u'/'))
+                return name;
+        }
+        return {};
+    }
+
     void tag(QStringView inside)
     {
         const bool closing = inside.startsWith(u'/');
@@ -212,12 +240,97 @@ private:
                                         QStringLiteral("h1"),    QStringLiteral("h2"),         QStringLiteral("h3"),
                                         QStringLiteral("h4"),    QStringLiteral("h5"),         QStringLiteral("h6"),
                                         QStringLiteral("table"), QStringLiteral("blockquote"), QStringLiteral("pre")};
+        static const QStringList mediaSources{QStringLiteral("audio"), QStringLiteral("video"),
+                                              QStringLiteral("source"), QStringLiteral("embed")};
         if (name == u"br")
             lineBreak();
         else if (blocks.contains(name))
             endLine();
-        else if (name == u"img" && !closing)
+        if (closing) {
+            closeTag(name);
+            return;
+        }
+        if (name == u"img") {
             m_pictures.append(attributeValue(inside, u"src"));
+        } else if (mediaSources.contains(name)) {
+            if (const QString source = attributeValue(inside, u"src"); !source.isEmpty())
+                m_media.append(source);
+        } else if (name == u"object") {
+            if (const QString source = attributeValue(inside, u"data"); !source.isEmpty())
+                m_media.append(source);
+        } else if (name == u"a") {
+            if (const QString target = attributeValue(inside, u"href"); !target.isEmpty())
+                m_links.append(target);
+        } else if (name == u"ul" || name == u"ol") {
+            bool numbered = false;
+            const int start = attributeValue(inside, u"start").toInt(&numbered);
+            m_lists.append(name == u"ol" ? (numbered ? start : 1) : kBullets);
+        } else if (name == u"li") {
+            listItem();
+        } else if (name == u"pre" || name == u"code") {
+            ++m_preformatted;
+        } else if (name == u"sup" || name == u"sub") {
+            m_scripts.append({name == u"sup", m_text.size()});
+        }
+    }
+
+    void closeTag(const QString &name)
+    {
+        if ((name == u"ul" || name == u"ol") && !m_lists.isEmpty())
+            m_lists.removeLast();
+        else if ((name == u"pre" || name == u"code") && m_preformatted > 0)
+            --m_preformatted;
+        else if ((name == u"sup" || name == u"sub") && !m_scripts.isEmpty())
+            closeScript(m_scripts.takeLast());
+    }
+
+    // "1. " or "\u2022 " at the start of a line, indented by the lists around it.
+    void listItem()
+    {
+        endLine();
+        QString mark = QString(2 * std::max<qsizetype>(m_lists.size() - 1, 0), u' ');
+        if (m_lists.isEmpty() || m_lists.last() == kBullets)
+            mark += QStringLiteral("\u2022 ");
+        else
+            mark += QStringLiteral("%1. ").arg(m_lists.last()++);
+        m_text += mark;
+        m_afterMark = m_text.size();
+        m_space = false;
+    }
+
+    // The text written since a <sup> or <sub> opened, raised or lowered:
+    // as superscript or subscript characters when it has them all, else
+    // after "^" or "_" (in brackets when it is longer than one character).
+    void closeScript(const std::pair<bool, qsizetype> &script)
+    {
+        const bool superscript = script.first;
+        qsizetype from = script.second;
+        while (from < m_text.size() && m_text[from] == u' ')
+            ++from; // the space before the <sup> stays before it
+        if (from > m_text.size())
+            return;
+        const QString written = m_text.mid(from);
+        if (written.isEmpty())
+            return;
+        static const QString plain = QStringLiteral("0123456789+-=()");
+        static const QString raised = QStringLiteral(
+            "\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u207A\u207B\u207C\u207D\u207E");
+        static const QString lowered = QStringLiteral(
+            "\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089\u208A\u208B\u208C\u208D\u208E");
+        QString shifted;
+        for (const QChar c : written) {
+            const qsizetype at = plain.indexOf(c);
+            if (at < 0) {
+                shifted.clear();
+                break;
+            }
+            shifted += (superscript ? raised : lowered)[at];
+        }
+        if (shifted.isEmpty()) {
+            const QString mark = superscript ? QStringLiteral("^") : QStringLiteral("_");
+            shifted = written.size() == 1 ? mark + written : mark + u'(' + written + u')';
+        }
+        m_text.replace(from, written.size(), shifted);
     }
 
     void text(const QString &text)
@@ -226,6 +339,13 @@ private:
             m_text += u' ';
         m_space = false;
         m_text += text;
+    }
+
+    // Blank space of preformatted text, kept as written.
+    void kept(const QString &space)
+    {
+        m_space = false;
+        m_text += space;
     }
 
     void lineBreak()
@@ -242,12 +362,22 @@ private:
         m_space = false;
     }
 
-    bool atLineStart() const { return m_text.isEmpty() || m_text.endsWith(u'\n'); }
+    // A list item's mark alone starts its line as well: "<li><p>x" is "1. x".
+    bool atLineStart() const { return m_text.isEmpty() || m_text.endsWith(u'\n') || m_text.size() == m_afterMark; }
+
+    // A list of bullets among the numbered ones of m_lists.
+    static constexpr qint64 kBullets = std::numeric_limits<qint64>::min();
 
     bool m_sourceLinesBreak;
     bool m_space = false;
     QString m_text;
     QStringList m_pictures;
+    QStringList m_media;
+    QStringList m_links;
+    qsizetype m_afterMark = -1;                  // where the last list item's mark ends
+    QList<qint64> m_lists;                       // the lists the text is in: each its next number, or kBullets
+    int m_preformatted = 0;                      // how many <pre> and <code> the text is in
+    QList<std::pair<bool, qsizetype>> m_scripts; // open <sup> (true) and <sub>, and where their text starts
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "formats/Markdown.h"
+#include "formats/Faults.h"
 #include "formats/Lines.h"
 #include "formats/Picture.h"
 
@@ -104,17 +105,51 @@ qsizetype readFence(const QStringList &lines, qsizetype start, qsizetype baseInd
     return i;
 }
 
-// A picture "![alt](target)" in a line of text.
-struct Image {
-    qsizetype start = 0;
-    qsizetype length = 0;
-    QString target;
-};
+// Turns the lines of a question into its text, its pictures taken out: the
+// first one that can be had is its exhibit, the others are told in remarks.
+// Fails when a picture it names is missing.
+Result<Question> makeQuestion(QList<TextLine> lines, const QString &folder, QList<Skipped> &remarks)
+{
+    Question question;
+    question.line = lines.isEmpty() ? 0 : lines.first().number;
+    QList<Offer> offers;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).code)
+            continue;
+        const QList<MarkdownImage> images = markdownImages(lines.at(i).text);
+        for (const MarkdownImage &image : images) {
+            offers.append(namedPicture(folder, image.target));
+            offers.last().line = lines.at(i).number;
+        }
+        if (images.isEmpty())
+            continue;
+        QString &text = lines[i].text;
+        text = withoutImages(text, images);
+        if (text.trimmed().isEmpty()) {
+            // A picture on a line of its own leaves no gap behind.
+            lines.removeAt(i);
+            const bool blankBefore = i == 0 || lines.at(i - 1).text.isEmpty();
+            if (i < lines.size() && lines.at(i).text.isEmpty() && blankBefore)
+                lines.removeAt(i);
+            --i;
+        }
+    }
+    if (Result<void> kept = keepPictures(question, offers, question.line, remarks); !kept)
+        return Failure{kept.error()};
 
-// Where the pictures of a line are, outside its code spans. A code span runs
+    QStringList texts;
+    for (const TextLine &line : std::as_const(lines))
+        texts.append(line.text);
+    question.text = texts.join(QLatin1Char('\n')).trimmed();
+    return question;
+}
+
+} // namespace
+
+// Where the pictures of a text are, outside its code spans. A code span runs
 // from a run of backticks to the next run of the same length; a run with none
 // after it is plain text.
-QList<Image> imagesOf(const QString &line)
+QList<MarkdownImage> markdownImages(const QString &line)
 {
     struct Run {
         qsizetype start = 0;
@@ -136,7 +171,7 @@ QList<Image> imagesOf(const QString &line)
         nextOfLength.insert(runs.at(r).length, r);
     }
 
-    QList<Image> images;
+    QList<MarkdownImage> images;
     qsizetype run = 0;
     qsizetype i = 0;
     while (i < line.size()) {
@@ -154,7 +189,10 @@ QList<Image> imagesOf(const QString &line)
             const QRegularExpressionMatch match = imagePattern().match(
                 line.mid(i, 2100), 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
             if (match.hasMatch()) {
-                images.append({i, match.capturedLength(), match.captured(1)});
+                QString target = match.captured(1);
+                if (target.startsWith(QLatin1Char('<')))
+                    target = target.mid(1, target.size() - 2);
+                images.append({i, match.capturedLength(), target});
                 i += match.capturedLength();
                 continue;
             }
@@ -164,69 +202,19 @@ QList<Image> imagesOf(const QString &line)
     return images;
 }
 
-// Turns the lines of a question into its text, its picture taken out and
-// read. Fails when the picture cannot be read; sets skip when the question
-// shows more than one picture.
-Result<Question> makeQuestion(QList<TextLine> lines, const QString &folder, bool *skip)
+QString withoutImages(QString line, const QList<MarkdownImage> &images)
 {
-    Question question;
-    question.line = lines.isEmpty() ? 0 : lines.first().number;
-    *skip = false;
-
-    qsizetype pictureLine = -1;
-    Image picture;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).code)
-            continue;
-        const QList<Image> images = imagesOf(lines.at(i).text);
-        if (images.isEmpty())
-            continue;
-        if (pictureLine >= 0 || images.size() > 1) {
-            *skip = true;
-            return question;
-        }
-        pictureLine = i;
-        picture = images.first();
-    }
-
-    if (pictureLine >= 0) {
-        QString name = picture.target;
-        if (name.startsWith(QLatin1Char('<')))
-            name = name.mid(1, name.size() - 2);
-        const int number = lines.at(pictureLine).number;
-        Result<Picture> read = readPicture(folder, name);
-        if (!read || read->bytes.isEmpty())
-            return faultAt(number, QStringLiteral("the picture \"%1\" cannot be read").arg(name));
-        question.picture = std::move(read->bytes);
-        question.pictureName = read->fileName;
-
-        QString &text = lines[pictureLine].text;
-        const qsizetype start = picture.start;
-        qsizetype length = picture.length;
+    for (qsizetype k = images.size() - 1; k >= 0; --k) {
+        const qsizetype start = images.at(k).start;
+        qsizetype length = images.at(k).length;
         // "see ![](a.png) here" becomes "see here".
-        if (start > 0 && text.at(start - 1) == QLatin1Char(' ') && start + length < text.size()
-            && text.at(start + length) == QLatin1Char(' ')) {
+        if (start > 0 && line.at(start - 1) == QLatin1Char(' ') && start + length < line.size()
+            && line.at(start + length) == QLatin1Char(' '))
             ++length;
-        }
-        text.remove(start, length);
-        text = withoutTrailingSpace(text);
-        if (text.trimmed().isEmpty()) {
-            // A picture on a line of its own leaves no gap behind.
-            lines.removeAt(pictureLine);
-            const bool blankBefore = pictureLine == 0 || lines.at(pictureLine - 1).text.isEmpty();
-            if (pictureLine < lines.size() && lines.at(pictureLine).text.isEmpty() && blankBefore)
-                lines.removeAt(pictureLine);
-        }
+        line.remove(start, length);
     }
-
-    QStringList texts;
-    for (const TextLine &line : std::as_const(lines))
-        texts.append(line.text);
-    question.text = texts.join(QLatin1Char('\n')).trimmed();
-    return question;
+    return withoutTrailingSpace(line);
 }
-
-} // namespace
 
 Result<Parsed> parseMarkdown(const QByteArray &content, const QString &folder)
 {
@@ -245,24 +233,47 @@ Result<Parsed> parseMarkdown(const QByteArray &content, const QString &folder)
     bool blankInChoices = false;
     bool inOtherList = false;
 
-    auto finishQuestion = [&]() -> Result<void> {
-        bool skip = false;
-        Result<Question> question = makeQuestion(questionLines, folder, &skip);
-        if (!question)
-            return Failure{question.error()};
-        if (skip) {
-            parsed.skipped.append(
-                {questionLines.first().number, QStringLiteral("the question shows more than one picture")});
+    Faults faults;
+    auto finishQuestion = [&] {
+        QList<Skipped> remarks;
+        Result<Question> question = makeQuestion(questionLines, folder, remarks);
+        qsizetype pictureOnly = -1;
+        for (qsizetype c = 0; c < choices.size() && pictureOnly < 0; ++c) {
+            const QList<MarkdownImage> images = markdownImages(choices.at(c));
+            if (!images.isEmpty() && withoutImages(choices.at(c), images).trimmed().isEmpty())
+                pictureOnly = c;
+        }
+        if (!question) {
+            faults.add(question.error());
+        } else if (pictureOnly >= 0) {
+            parsed.skipped.append(pictureOnlyChoice(question->line, pictureOnly + 1));
         } else {
             for (const QString &choice : std::as_const(choices))
                 question->choices.append(choice.trimmed());
             question->right = right;
             parsed.questions.append(*question);
+            parsed.remarks.append(remarks);
         }
         questionLines.clear();
         choices.clear();
         right.clear();
-        return {};
+    };
+
+    // A paragraph of pictures alone after the choices, which no text of a
+    // next question follows, is its question's: the index of the line after
+    // it, or -1.
+    auto picturesAfterChoices = [&](qsizetype from) -> qsizetype {
+        qsizetype end = from;
+        while (end < lines.size() && isImageOnly(lines.at(end)))
+            ++end;
+        if (end == from)
+            return -1;
+        qsizetype next = end;
+        while (next < lines.size() && lines.at(next).trimmed().isEmpty())
+            ++next;
+        if (next < lines.size() && (checkboxPattern().match(lines.at(next)).hasMatch() || next == end))
+            return -1;
+        return end;
     };
 
     qsizetype i = 0;
@@ -288,6 +299,12 @@ Result<Parsed> parseMarkdown(const QByteArray &content, const QString &folder)
             }
             // Lines indented under a choice, or running on from it, continue its text.
             const bool indented = indentOf(line) >= std::min<qsizetype>(choiceIndent, 2);
+            if (const qsizetype end = blankInChoices && !indented ? picturesAfterChoices(i) : -1; end >= 0) {
+                questionLines.append({number, QString()});
+                for (; i < end; ++i)
+                    questionLines.append({int(i) + 1, lines.at(i).trimmed()});
+                continue;
+            }
             const bool lazy = !blankInChoices && !listItemPattern().match(line).hasMatch()
                               && !headingPattern().match(line).hasMatch() && !breakPattern().match(line).hasMatch()
                               && !fencePattern().match(line).hasMatch();
@@ -308,14 +325,16 @@ Result<Parsed> parseMarkdown(const QByteArray &content, const QString &folder)
                 blankInChoices = false;
                 continue;
             }
-            const Result<void> finished = finishQuestion();
-            if (!finished)
-                return Failure{finished.error()};
+            finishQuestion();
         }
 
         if (box.hasMatch()) {
-            if (candidate.isEmpty())
-                return faultAt(number, QStringLiteral("a checklist with no question before it"));
+            if (candidate.isEmpty()) {
+                faults.add(faultAt(number, QStringLiteral("a checklist with no question before it")).message);
+                while (i < lines.size() && checkboxPattern().match(lines.at(i)).hasMatch())
+                    ++i;
+                continue;
+            }
             questionLines = candidate;
             candidate.clear();
             open = false;
@@ -373,12 +392,9 @@ Result<Parsed> parseMarkdown(const QByteArray &content, const QString &folder)
         ++i;
     }
 
-    if (!questionLines.isEmpty()) {
-        const Result<void> finished = finishQuestion();
-        if (!finished)
-            return Failure{finished.error()};
-    }
-    return parsed;
+    if (!questionLines.isEmpty())
+        finishQuestion();
+    return faults.result(std::move(parsed));
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #include "formats/MoodleXml.h"
+#include "formats/Faults.h"
 #include "formats/HtmlText.h"
+#include "formats/Key.h"
+#include "formats/Lines.h"
 #include "formats/Picture.h"
 
 #include <QHash>
@@ -41,22 +44,23 @@ struct RawQuestion {
     QList<EmbeddedFile> files;
     RichText generalFeedback;
     QList<RawAnswer> answers;
+    bool single = true; // a multiple-choice question without <single> has one right answer
+    // The picture of a Moodle 1.9 question: a file's path, and its bytes when the file holds them.
+    QString image;
+    QByteArray imageBytes;
 };
 
-// The text as plain text, after its format; pictures, when given, receives
-// the sources of its pictures.
-QString toPlainText(const RichText &rich, QStringList *pictures = nullptr)
+// The text as plain text, after its format, with the pictures and other
+// files its HTML shows.
+HtmlText toPlainText(const RichText &rich)
 {
     const QString format = rich.format.trimmed().toLower();
     if (format == u"plain_text" || format == u"markdown") {
         QString text = rich.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return text.trimmed();
+        return {text.trimmed(), {}, {}, {}};
     }
-    HtmlText html = htmlToText(rich.text, format == u"html" ? SourceLines::Fold : SourceLines::Break);
-    if (pictures)
-        *pictures = std::move(html.pictures);
-    return html.text;
+    return htmlToText(rich.text, format == u"html" ? SourceLines::Fold : SourceLines::Break);
 }
 
 QString elementText(QXmlStreamReader &xml)
@@ -126,6 +130,13 @@ RawQuestion readQuestion(QXmlStreamReader &xml, const QString &type, int line)
             raw.generalFeedback = readRichText(xml);
         else if (xml.name() == u"answer")
             raw.answers.append(readAnswer(xml));
+        else if (xml.name() == u"single")
+            raw.single = !QStringList{QStringLiteral("false"), QStringLiteral("0")}.contains(
+                elementText(xml).trimmed().toLower());
+        else if (xml.name() == u"image")
+            raw.image = elementText(xml).trimmed();
+        else if (xml.name() == u"image_base64")
+            raw.imageBytes = QByteArray::fromBase64(elementText(xml).toLatin1());
         else
             xml.skipCurrentElement();
     }
@@ -152,47 +163,61 @@ QString unsupportedType(const QString &type)
     return what + QStringLiteral(": only multiple-choice and true/false questions can be added");
 }
 
-// The exhibit: the first embedded file the text shows; what is left out is remarked.
-void takePicture(const RawQuestion &raw, const QStringList &sources, Question &question, QList<Skipped> &remarks)
+// The embedded file a source of the text names ("@@PLUGINFILE@@/a%20b.png?time=1"), or -1.
+qsizetype embeddedFile(const RawQuestion &raw, const QString &source)
 {
-    QStringList shown;
+    if (!source.startsWith(kPluginFile))
+        return -1;
+    QString name = source.mid(kPluginFile.size());
+    if (const qsizetype query = name.indexOf(u'?'); query >= 0)
+        name.truncate(query);
+    const QString key = u'/' + name;
+    const QString decoded = u'/' + QUrl::fromPercentEncoding(name.toUtf8());
+    for (qsizetype i = 0; i < raw.files.size(); ++i) {
+        if (raw.files[i].key == decoded || raw.files[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
+// The pictures the question shows, first those of its text, then its Moodle 1.9 <image>.
+QList<Offer> picturesOf(const RawQuestion &raw, const QStringList &sources, const QString &folder)
+{
+    QList<Offer> offers;
     for (const QString &source : sources) {
-        const qsizetype file = [&] {
-            if (!source.startsWith(kPluginFile))
-                return qsizetype(-1);
-            const QString key = u'/' + QUrl::fromPercentEncoding(source.mid(kPluginFile.size()).toUtf8());
-            for (qsizetype i = 0; i < raw.files.size(); ++i) {
-                if (raw.files[i].key == key)
-                    return i;
-            }
-            return qsizetype(-1);
-        }();
+        const qsizetype file = embeddedFile(raw, source);
         if (file < 0) {
-            remarks.append({raw.line, QStringLiteral("the picture \"%1\" is not embedded in the file: "
-                                                     "the question is added without it")
-                                          .arg(source)});
+            offers.append({source, {}, QStringLiteral("is not embedded in the file"), false});
             continue;
         }
         const QString &key = raw.files[file].key;
-        if (shown.contains(key))
-            continue;
-        shown.append(key);
-        if (shown.size() == 1) {
-            question.picture = raw.files[file].bytes;
-            question.pictureName = key.mid(key.lastIndexOf(u'/') + 1);
-        }
+        Offer offer = heldPicture(key.mid(key.lastIndexOf(u'/') + 1), raw.files[file].bytes);
+        offer.name = key;
+        offers.append(offer);
     }
-    if (shown.size() > 1)
-        remarks.append({raw.line, QStringLiteral("more than one picture: only the first is kept")});
+    if (!raw.imageBytes.isEmpty())
+        offers.append(heldPicture(raw.image.isEmpty() ? QStringLiteral("image") : raw.image, raw.imageBytes));
+    else if (!raw.image.isEmpty())
+        offers.append(namedPicture(folder, raw.image));
+    return offers;
 }
 
-Question toQuestion(const RawQuestion &raw, QList<Skipped> &remarks)
+// The question, or why it is skipped, to parsed; fails when a picture it names is missing.
+Result<void> addQuestion(const RawQuestion &raw, const QString &folder, Parsed &parsed)
 {
     Question question;
     question.line = raw.line;
-    QStringList sources;
-    question.text = toPlainText(raw.text, &sources);
-    takePicture(raw, sources, question, remarks);
+    const HtmlText text = toPlainText(raw.text);
+    question.text = text.text;
+    QList<Skipped> remarks;
+    if (Result<void> kept = keepPictures(question, picturesOf(raw, text.pictures, folder), raw.line, remarks); !kept)
+        return kept;
+    for (const QString &source : text.media)
+        remarks.append(mediaLeftOut(raw.line, source));
+    for (const QString &link : text.links) {
+        if (link.startsWith(kPluginFile))
+            remarks.append(mediaLeftOut(raw.line, link));
+    }
 
     const bool trueFalse = raw.type == u"truefalse";
     if (trueFalse) {
@@ -200,8 +225,10 @@ Question toQuestion(const RawQuestion &raw, QList<Skipped> &remarks)
         question.right = QList<bool>{false, false};
     }
     QStringList feedback;
+    QList<double> credits;
     for (const RawAnswer &answer : raw.answers) {
-        QString choice = toPlainText(answer.text);
+        const HtmlText answerText = toPlainText(answer.text);
+        QString choice = answerText.text;
         if (trueFalse) {
             const qsizetype index = choice.compare(u"true", Qt::CaseInsensitive) == 0    ? 0
                                     : choice.compare(u"false", Qt::CaseInsensitive) == 0 ? 1
@@ -211,21 +238,37 @@ Question toQuestion(const RawQuestion &raw, QList<Skipped> &remarks)
                 question.right[index] = question.right[index] || answer.fraction > 0;
             }
         } else {
+            if (choice.isEmpty() && !answerText.pictures.isEmpty()) {
+                parsed.skipped.append(pictureOnlyChoice(raw.line, question.choices.size() + 1));
+                return {};
+            }
             question.choices.append(choice);
-            question.right.append(answer.fraction > 0);
+            credits.append(answer.fraction);
         }
-        const QString said = toPlainText(answer.feedback);
+        const QString said = toPlainText(answer.feedback).text;
         if (!said.isEmpty())
             feedback.append(choice + QStringLiteral(": ") + said);
     }
+    if (!trueFalse) {
+        const Key key = keyOf(credits, raw.single);
+        if (!key.skip.isEmpty()) {
+            parsed.skipped.append({raw.line, key.skip});
+            return {};
+        }
+        question.right = key.right;
+        if (!key.remark.isEmpty())
+            remarks.append({raw.line, key.remark});
+    }
 
-    question.explanation = toPlainText(raw.generalFeedback);
+    question.explanation = toPlainText(raw.generalFeedback).text;
     if (!feedback.isEmpty()) {
         if (!question.explanation.isEmpty())
             question.explanation += QStringLiteral("\n\n");
         question.explanation += feedback.join(u'\n');
     }
-    return question;
+    parsed.questions.append(question);
+    parsed.remarks.append(remarks);
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -330,10 +373,11 @@ void writeQuestion(QXmlStreamWriter &xml, const Question &question, int number)
 
 } // namespace
 
-Result<Parsed> parseMoodleXml(const QByteArray &content)
+Result<Parsed> parseMoodleXml(const QByteArray &content, const QString &folder)
 {
     QXmlStreamReader xml(content);
     Parsed parsed;
+    Faults faults;
     bool quiz = false;
     if (xml.readNextStartElement()) {
         if (xml.name() != u"quiz") {
@@ -350,7 +394,8 @@ Result<Parsed> parseMoodleXml(const QByteArray &content)
             const int line = int(xml.lineNumber());
             const QString type = xml.attributes().value(QLatin1String("type")).toString().trimmed().toLower();
             if (type == u"multichoice" || type == u"truefalse") {
-                parsed.questions.append(toQuestion(readQuestion(xml, type, line), parsed.remarks));
+                if (Result<void> added = addQuestion(readQuestion(xml, type, line), folder, parsed); !added)
+                    faults.add(added.error());
             } else {
                 xml.skipCurrentElement();
                 if (type != u"category")
@@ -365,7 +410,7 @@ Result<Parsed> parseMoodleXml(const QByteArray &content)
         return Failure{QStringLiteral("%1: %2").arg(xml.lineNumber()).arg(xml.errorString())};
     if (!quiz)
         return Failure{QStringLiteral("1: not a Moodle XML quiz: there is no <quiz> element")};
-    return parsed;
+    return faults.result(std::move(parsed));
 }
 
 QByteArray writeMoodleXml(const QList<Question> &questions)
@@ -397,7 +442,10 @@ public:
         const QByteArray head = content.left(4096).trimmed();
         return head.startsWith("<?xml") || head.startsWith("<quiz") ? Sign::Certain : Sign::None;
     }
-    Result<Parsed> read(const QByteArray &content, const QString &) const override { return parseMoodleXml(content); }
+    Result<Parsed> read(const QByteArray &content, const QString &folder) const override
+    {
+        return parseMoodleXml(content, folder);
+    }
     bool canWrite() const override { return true; }
     // Pictures are embedded.
     Result<QByteArray> write(const QList<Question> &questions, const QString &) const override

@@ -5,7 +5,8 @@
 // Moodle XML, the exchange format of Moodle's question bank.
 namespace formats {
 
-Result<Parsed> parseMoodleXml(const QByteArray &content);
+// folder is the file's own, where the pictures of Moodle 1.9 <image> paths are read.
+Result<Parsed> parseMoodleXml(const QByteArray &content, const QString &folder = QString());
 
 // Writes questions as a Moodle XML quiz, pictures embedded as base64 files.
 QByteArray writeMoodleXml(const QList<Question> &questions);
