@@ -596,6 +596,10 @@ void TstBankTool::checkFindsProblems()
 
     QList<bank::CheckProblem> found;
     banktool::checkBank(bankPath, bank::collectInto(found), 2);
+    if (expected.isEmpty()) { // more questions than an exam draws are fine
+        QList<bank::CheckProblem> fewerDrawn;
+        QVERIFY(banktool::checkBank(bankPath, bank::collectInto(fewerDrawn), 1).ok());
+    }
     QStringList problems;
     for (const bank::CheckProblem &p : found)
         problems.append(p.text());

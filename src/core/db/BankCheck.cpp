@@ -349,7 +349,7 @@ void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, 
         return;
     ++m_report.exams;
     m_report.questions += static_cast<int>(keyRows);
-    if (keyRows != m_questionsPerExam)
+    if (keyRows < m_questionsPerExam) // more is fine: the draw takes what an exam asks for from any number
         problem(exam, {},
                 QStringLiteral("%1 holds %2 questions, expected %3").arg(key).arg(keyRows).arg(m_questionsPerExam));
 }

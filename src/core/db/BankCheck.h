@@ -48,7 +48,7 @@ ProblemSink collectInto(QList<CheckProblem> &problems);
 
 // Checks the bank file at path. Exhibit files are looked up relative to the
 // folder of the bank file and read with readPicture. questionsPerExam is the
-// number of questions each exam must have. The tables are read once, row by
+// least number of questions each exam must have (the draw takes that many). The tables are read once, row by
 // row, both tables of an exam side by side in the order of their IDs, so the
 // check keeps only a few rows at a time at any size of bank (and, unless the
 // sink keeps them, no list of problems either).
