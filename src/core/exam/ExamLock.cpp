@@ -59,8 +59,9 @@ Result<std::unique_ptr<ExamLock>> ExamLock::takeForDraw(const Database &database
         if (other == exam)
             continue;
         if (const Result<std::unique_ptr<ExamLock>> free = take(database, other); !free)
-            return Failure{free.error()
-                           + QStringLiteral(" The exams share one draw of questions, so no exam can start until then.")};
+            return Failure{
+                free.error()
+                + QStringLiteral(" The exams share one draw of questions, so no exam can start until then.")};
     }
     return own;
 }
