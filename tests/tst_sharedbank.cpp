@@ -23,8 +23,7 @@ namespace {
 const QString kOpenElsewhere =
     QStringLiteral("Varnex Exam #1 is open in another Corvantis window (process %1). Finish or close it there first.")
         .arg(QCoreApplication::applicationPid());
-const QString kSharedDraw =
-    QStringLiteral(" The exams share one draw of questions, so no exam can start until then.");
+const QString kSharedDraw = QStringLiteral(" The exams share one draw of questions, so no exam can start until then.");
 
 QByteArray fileHash(const QString &path)
 {
@@ -85,8 +84,8 @@ private:
         QStringList parts;
         for (const QVariant &id : m_first->bank.column("SELECT ID FROM tblRandom"))
             parts << m_first->bank.marks(1, id.toInt());
-        for (const QVariant &row : m_first->bank.column(
-                 "SELECT exam || '/' || candidate || '/' || position FROM exam_progress"))
+        for (const QVariant &row :
+             m_first->bank.column("SELECT exam || '/' || candidate || '/' || position FROM exam_progress"))
             parts << row.toString();
         return parts.join(QLatin1Char(' '));
     }
@@ -135,8 +134,8 @@ private slots:
         QVERIFY2(fakes.prompts.shown().isEmpty(), qPrintable(fakes.prompts.texts().join(", ")));
         fakes.prompts.queueInput(QStringLiteral("Bob"));
         child<QAction>(second.windows().find(WindowId::Main), QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
-        if (QWidget *information = second.windows().find(WindowId::TestInformation); information
-                                                                                     && information->isVisible()) {
+        if (QWidget *information = second.windows().find(WindowId::TestInformation);
+            information && information->isVisible()) {
             QTest::mouseClick(child<QAbstractButton>(information, "Command1"), Qt::LeftButton);
             QTest::mouseClick(child<QAbstractButton>(second.windows().find(WindowId::StartNotice), "OKButton"),
                               Qt::LeftButton);

@@ -64,24 +64,23 @@ void ExamFlow::startExam()
 {
     if (!m_pending)
         return;
+    QWidget *notice = m_windows.find(WindowId::StartNotice);
     // Taken before the draw, which replaces the one draw all exams share.
-    Result<std::unique_ptr<ExamLock>> lock = ExamLock::takeForDraw(m_database, m_pending->exam);
-    auto session =
-        std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName, m_platform.clock.now());
-    QRandomGenerator random = QRandomGenerator::securelySeeded();
-    const Result<ExamSession::Start> started = !lock ? Result<ExamSession::Start>(Failure{lock.error()})
-                                               : m_pending->givenIds
-                                                   ? session->startOn(*m_pending->givenIds, kSecondsPerQuestion)
-                                                   : session->start(random);
-    if (started && *started == ExamSession::Start::Started && runExam(std::move(session), std::move(*lock)))
-        return;
-    if (!lock)
-        m_platform.prompts.message(m_windows.find(WindowId::StartNotice), lock.error(), Prompts::Icon::Warning);
-    else if (!started)
-        m_platform.prompts.message(m_windows.find(WindowId::StartNotice), started.error(), Prompts::Icon::Critical);
-    else if (*started == ExamSession::Start::TooFewQuestions)
-        m_platform.prompts.message(m_windows.find(WindowId::StartNotice), QString::fromLatin1(kDrawTooFewMessage),
-                                   Prompts::Icon::None);
+    if (Result<std::unique_ptr<ExamLock>> lock = ExamLock::takeForDraw(m_database, m_pending->exam); lock) {
+        auto session = std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName,
+                                                     m_platform.clock.now());
+        QRandomGenerator random = QRandomGenerator::securelySeeded();
+        const Result<ExamSession::Start> started =
+            m_pending->givenIds ? session->startOn(*m_pending->givenIds, kSecondsPerQuestion) : session->start(random);
+        if (started && *started == ExamSession::Start::Started && runExam(std::move(session), std::move(*lock)))
+            return;
+        if (!started)
+            m_platform.prompts.message(notice, started.error(), Prompts::Icon::Critical);
+        else if (*started == ExamSession::Start::TooFewQuestions)
+            m_platform.prompts.message(notice, QString::fromLatin1(kDrawTooFewMessage), Prompts::Icon::None);
+    } else {
+        m_platform.prompts.message(notice, lock.error(), Prompts::Icon::Warning);
+    }
     m_windows.hide(WindowId::StartNotice);
     m_windows.close(WindowId::TestInformation);
     m_windows.show(WindowId::Main);
