@@ -384,10 +384,11 @@ private slots:
         for (const QString &part : said)
             QVERIFY2(shown.contains(part), qPrintable(shown));
         QMap<QString, QByteArray> after = folderContents(bank().folder());
-        if (!bankUnchanged) { // the draw and marks are written as in any exam; every other file stays
+        if (!bankUnchanged) { // the draw and marks are written as in any exam, its lock held; every other file stays
             QMap<QString, QByteArray> withoutBank = before;
             withoutBank.remove(QStringLiteral("varnex09.mdb"));
             after.remove(QStringLiteral("varnex09.mdb"));
+            after.remove(QStringLiteral("varnex09.mdb.exam1.lock"));
             QCOMPARE(after, withoutBank);
         } else {
             QCOMPARE(after, before);

@@ -359,7 +359,27 @@ Result<void> DataSource::submit()
         m_pending.clear();
         return {};
     }
+    if (Result<void> same = m_database.checkSameFile(); !same)
+        return fail(same.error());
+    if (Result<void> written = writePending(m_database); !written)
+        return fail(written.error());
 
+    QVariantList &row = m_rows[m_position - m_first];
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        row[columnIndex(it.key())] = it.value();
+    m_pending.clear();
+    return {};
+}
+
+Result<void> DataSource::submitCopy(Database &target) const
+{
+    if (m_pending.isEmpty() || m_mode == Mode::ReadOnly || !hasCurrentRow())
+        return {};
+    return writePending(target);
+}
+
+Result<void> DataSource::writePending(Database &target) const
+{
     const QVariant key = m_rows.at(m_position - m_first).value(columnIndex(m_writeBack.keyColumn));
     QStringList assignments;
     QVariantList values;
@@ -371,7 +391,7 @@ Result<void> DataSource::submit()
     }
     values.append(key);
 
-    QSqlQuery update(m_database.connection());
+    QSqlQuery update(target.connection());
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
                             .arg(bank::quoted(m_writeBack.table), assignments.join(QStringLiteral(", ")));
     bool written = update.prepare(sql);
@@ -379,17 +399,13 @@ Result<void> DataSource::submit()
         update.addBindValue(value);
     written = written && update.exec();
     if (written && update.numRowsAffected() != 1)
-        return fail(QStringLiteral(
-                        "The marks of question %1 could not be saved in %2: the question is no longer in the table %3.")
-                        .arg(key.toString(), m_database.describedLocation(), m_writeBack.table));
+        return Failure{
+            QStringLiteral(
+                "The marks of question %1 could not be saved in %2: the question is no longer in the table %3.")
+                .arg(key.toString(), target.describedLocation(), m_writeBack.table)};
     if (!written)
-        return fail(QStringLiteral("The marks of question %1 could not be saved in %2: %3")
-                        .arg(key.toString(), m_database.describedLocation(), sqlError(update)));
-
-    QVariantList &row = m_rows[m_position - m_first];
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        row[columnIndex(it.key())] = it.value();
-    m_pending.clear();
+        return Failure{QStringLiteral("The marks of question %1 could not be saved in %2: %3")
+                           .arg(key.toString(), target.describedLocation(), sqlError(update))};
     return {};
 }
 

@@ -89,8 +89,12 @@ public:
     // Changes a writable field of the current row; written at the next move.
     Result<void> setField(const QString &name, const QVariant &value);
     bool isModified() const { return !m_pending.isEmpty(); }
-    // Writes the changed fields of the current row now.
+    // Writes the changed fields of the current row now. Nothing is written
+    // when the bank file is no longer the one opened (Database::checkSameFile).
     Result<void> submit();
+    // Writes them into the same table of another bank (a copy of this one),
+    // keeping them as changes here.
+    Result<void> submitCopy(Database &target) const;
 
 signals:
     // A new row is current (or none, at BOF or EOF).
@@ -112,6 +116,7 @@ private:
     int windowEnd() const { return m_first + int(m_rows.size()); }
     bool anyRow();
     Result<void> beginMove();
+    Result<void> writePending(Database &target) const;
     void arriveAt(int position);
     int columnIndex(const QString &name) const;
     Failure fail(const QString &message);

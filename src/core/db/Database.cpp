@@ -15,6 +15,10 @@
 #include <QUrl>
 #include <QUuid>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const QByteArray kSqliteMagic("SQLite format 3\0", 16);
@@ -30,6 +34,11 @@ Database::Database(QString fileName)
 Database::~Database()
 {
     close();
+}
+
+QString Database::filePath() const
+{
+    return QDir::current().absoluteFilePath(m_fileName);
 }
 
 QString Database::describedLocation() const
@@ -66,6 +75,7 @@ Result<void> Database::open()
         return Failure{
             QStringLiteral("The question database %1 cannot be opened: %2").arg(describedLocation(), message)};
     }
+    m_opened = identity();
 
     // Check everything before the first write, so a file that is no bank is left as it was.
     if (Result<void> complete = checkSchema(); !complete) {
@@ -149,6 +159,8 @@ bool Database::isOpen() const
 
 void Database::close()
 {
+    m_opened = {};
+    m_lost.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -167,6 +179,8 @@ Result<void> Database::exec(const QString &sql, const QVariantList &values)
 {
     if (Result<void> opened = open(); !opened)
         return opened;
+    if (Result<void> same = checkSameFile(); !same)
+        return same;
     QSqlQuery query(connection());
     if (!query.prepare(sql))
         return Failure{QStringLiteral("The question database %1 refused a statement: %2")
@@ -182,6 +196,8 @@ Result<void> Database::execUnflushed(const QString &sql, const QVariantList &val
 {
     if (Result<void> opened = open(); !opened)
         return opened;
+    if (Result<void> same = checkSameFile(); !same)
+        return same;
     QSqlQuery pragma(connection());
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     const Result<void> written = exec(sql, values);
@@ -193,6 +209,8 @@ Result<void> Database::execInTransaction(const QList<Statement> &statementList)
 {
     if (Result<void> opened = open(); !opened)
         return opened;
+    if (Result<void> same = checkSameFile(); !same)
+        return same;
     QSqlDatabase db = connection();
     if (!db.transaction())
         return changeFailure(db.lastError());
@@ -208,6 +226,74 @@ Result<void> Database::execInTransaction(const QList<Statement> &statementList)
         return failure;
     }
     return {};
+}
+
+Database::FileIdentity Database::identity() const
+{
+    FileIdentity found;
+#ifdef Q_OS_UNIX
+    struct stat status {
+    };
+    if (::stat(QFile::encodeName(filePath()).constData(), &status) != 0)
+        return found;
+    found.device = quint64(status.st_dev);
+    found.inode = quint64(status.st_ino);
+#else
+    // No inode here: the creation time tells a file put in the bank's place.
+    const QFileInfo info(filePath());
+    if (!info.exists())
+        return found;
+    found.created = info.birthTime().toMSecsSinceEpoch();
+#endif
+    found.exists = true;
+    return found;
+}
+
+Result<void> Database::checkSameFile()
+{
+    if (!isOpen())
+        return {};
+    if (m_lost.isEmpty()) {
+        const FileIdentity now = identity();
+        if (now == m_opened)
+            return {};
+        m_lost = (now.exists ? QStringLiteral("The question database %1 was replaced by another file after the "
+                                              "program opened it.")
+                             : QStringLiteral("The question database %1 was deleted after the program opened it."))
+                     .arg(describedLocation());
+        // The log holds the old file's changes: into the old file with them,
+        // so that the file now at the path never takes them for its own.
+        QSqlQuery(connection()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    return Failure{m_lost};
+}
+
+Result<void> Database::copyTo(const QString &fileName)
+{
+    if (Result<void> opened = open(); !opened)
+        return opened;
+    const QFileInfo target(QFileInfo(filePath()).absoluteDir(), fileName);
+    QSqlQuery copy(connection());
+    if (!copy.prepare(QStringLiteral("VACUUM INTO ?")))
+        return changeFailure(copy.lastError());
+    copy.addBindValue(target.absoluteFilePath());
+    if (!copy.exec())
+        return Failure{QStringLiteral("The question database could not be copied to %1 in the folder %2: %3")
+                           .arg(target.fileName(), QDir::toNativeSeparators(target.absolutePath()),
+                                sqlErrorText(copy.lastError()))};
+    return {};
+}
+
+QString Database::savedCopyName(const QDateTime &at) const
+{
+    const QFileInfo bank(filePath());
+    const QString stem =
+        bank.completeBaseName() + QStringLiteral("-saved-") + at.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    const QString suffix = bank.suffix().isEmpty() ? QString() : QStringLiteral(".") + bank.suffix();
+    QString name = stem + suffix;
+    for (int n = 2; bank.absoluteDir().exists(name); ++n)
+        name = QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
+    return name;
 }
 
 Failure Database::changeFailure(const QSqlError &error) const

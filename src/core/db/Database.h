@@ -2,6 +2,7 @@
 
 #include "core/Result.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -42,10 +43,27 @@ public:
     void close();
 
     QString fileName() const { return m_fileName; }
+    // The bank's full path.
+    QString filePath() const;
     // "varnex09.mdb in the folder /x/y": how messages name the bank.
     QString describedLocation() const;
 
     QSqlDatabase connection() const;
+
+    // Whether the file at the bank's path is still the one opened. When it was
+    // deleted or replaced (another file renamed over it), it fails with a
+    // message saying so, then and ever after while the connection stays open:
+    // every write is refused, so nothing is written into a file that took the
+    // bank's place, and the write-ahead log is emptied into the old file so it
+    // cannot be taken for the new file's. The connection still reads the old
+    // file. Every write checks this first.
+    Result<void> checkSameFile();
+    // Copies what the connection reads (the old file, when it was replaced)
+    // into a new bank file of that name in the bank's folder.
+    Result<void> copyTo(const QString &fileName);
+    // "varnex09-saved-2026-12-13-2315.mdb": a name for a copy made at that
+    // time, free in the bank's folder.
+    QString savedCopyName(const QDateTime &at) const;
 
     // Whether the table's ID is its row key (ID INTEGER PRIMARY KEY): then
     // every ID is a whole number and a lookup by ID needs no index.
@@ -78,7 +96,19 @@ private:
     bool isAccessFile() const;
     Failure changeFailure(const QSqlError &error) const;
 
+    // The file opened, as the system tells files apart (device and inode on Unix).
+    struct FileIdentity {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 created = 0;
+        bool operator==(const FileIdentity &) const = default;
+    };
+    FileIdentity identity() const;
+
     QString m_fileName;
     QString m_connectionName;
+    FileIdentity m_opened;
+    QString m_lost; // why the bank file is no longer the one opened; empty while it is
     AccessFileHandler m_accessFileHandler;
 };

@@ -11,6 +11,8 @@
 #include "core/exam/QuestionRules.h"
 #include "core/exam/TickClock.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -178,6 +180,8 @@ std::optional<QString> ExamSession::exhibit() const
 
 Result<void> ExamSession::next()
 {
+    if (Result<void> same = checkBank(); !same)
+        return same;
     if (Result<void> moved = m_questions->stepForward(); !moved)
         return moved;
     (void)storeProgress(); // the marks are written; the next store writes the progress again
@@ -186,6 +190,8 @@ Result<void> ExamSession::next()
 
 Result<void> ExamSession::previous()
 {
+    if (Result<void> same = checkBank(); !same)
+        return same;
     if (Result<void> moved = m_questions->stepBack(); !moved)
         return moved;
     (void)storeProgress();
@@ -194,6 +200,8 @@ Result<void> ExamSession::previous()
 
 Result<void> ExamSession::goTo(int position)
 {
+    if (Result<void> same = checkBank(); !same)
+        return same;
     if (Result<void> moved = m_questions->moveTo(position); !moved)
         return moved;
     (void)storeProgress();
@@ -211,18 +219,27 @@ Result<void> ExamSession::storeProgress()
 {
     if (m_finished)
         return {};
-    return progress::store(m_database, {.exam = m_exam,
-                                        .candidate = m_candidateName,
-                                        .started = m_startedAt,
-                                        .secondsLeft = m_clock->secondsLeft(),
-                                        .position = std::max(position(), 0),
-                                        .paused = m_paused,
-                                        .questions = questionCount(),
-                                        .secondsTotal = m_clock->totalSeconds()});
+    if (Result<void> same = checkBank(); !same)
+        return same;
+    return progress::store(m_database, stand());
+}
+
+UnfinishedExam ExamSession::stand() const
+{
+    return {.exam = m_exam,
+            .candidate = m_candidateName,
+            .started = m_startedAt,
+            .secondsLeft = m_clock->secondsLeft(),
+            .position = std::max(position(), 0),
+            .paused = m_paused,
+            .questions = questionCount(),
+            .secondsTotal = m_clock->totalSeconds()};
 }
 
 Result<void> ExamSession::storeForLater()
 {
+    if (Result<void> same = checkBank(); !same)
+        return same;
     if (Result<void> written = m_questions->submit(); !written)
         return written;
     return storeProgress();
@@ -298,6 +315,8 @@ Result<void> ExamSession::setMarkedForReview(bool marked)
     QuestionState &state = m_states[shown];
     if (state.marked == marked)
         return {};
+    if (Result<void> same = checkBank(); !same)
+        return same;
     const QString statement = marked ? statements::addReviewMarkStatement() : statements::removeReviewMarkStatement();
     if (Result<void> written = m_database.exec(statement, {m_exam, state.id}); !written)
         return written;
@@ -339,6 +358,8 @@ Result<qint64> ExamSession::recordShownAnswer()
 {
     if (!m_questions->hasCurrentRow())
         return Failure{QStringLiteral("No current record.")};
+    if (Result<void> same = checkBank(); !same)
+        return Failure{same.error()};
     const qint64 id = currentId();
     if (Result<void> written = m_database.execInTransaction(
             {statements::clearShownAnswerStatement(), {statements::appendShownAnswerStatement(), {id}}});
@@ -370,14 +391,20 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
     QList<qint64> asked;
     for (const QuestionState &state : std::as_const(m_states))
         asked.append(state.id);
-    if (Result<void> stored = history::recordAttempt(m_database, attempt, asked, wrongIds); !stored)
+    if (Result<void> same = checkBank(); !same)
+        recorded.notStored = same.error();
+    else if (Result<void> stored = history::recordAttempt(m_database, attempt, asked, wrongIds); !stored)
         recorded.notStored = stored.error();
+    if (!recorded.notStored.isEmpty())
+        m_unstored = UnstoredAttempt{attempt, asked, wrongIds};
     m_recorded = recorded;
     return recorded;
 }
 
 Result<void> ExamSession::finish()
 {
+    if (Result<void> same = checkBank(); !same)
+        return same;
     if (Result<void> written = m_questions->submit(); !written)
         return written;
     m_finished = true;
@@ -417,6 +444,35 @@ Result<scoring::ExamResult> ExamSession::result() const
 
 Result<void> ExamSession::clearMarks()
 {
+    if (Result<void> same = checkBank(); !same)
+        return same;
     return m_database.execInTransaction(
         {statements::resetMarksStatement(m_exam), {statements::clearReviewMarksStatement(), {m_exam}}});
+}
+
+Result<void> ExamSession::checkBank()
+{
+    const Result<void> same = m_database.checkSameFile();
+    if (!same && !m_bankLost) {
+        m_bankLost = true;
+        m_clock->stop(); // the exam cannot go on in that bank
+        emit bankLost(same.error());
+    }
+    return same;
+}
+
+Result<void> ExamSession::saveTo(const QString &fileName)
+{
+    if (Result<void> copied = m_database.copyTo(fileName); !copied)
+        return copied;
+    Database saved(QFileInfo(QFileInfo(m_database.filePath()).absoluteDir(), fileName).absoluteFilePath());
+    if (Result<void> opened = saved.open(); !opened)
+        return opened;
+    if (Result<void> marks = m_questions->submitCopy(saved); !marks)
+        return marks;
+    if (m_unstored)
+        return history::recordAttempt(saved, m_unstored->attempt, m_unstored->asked, m_unstored->wrong);
+    if (m_finished)
+        return {}; // its attempt is in the history copied
+    return progress::store(saved, stand());
 }

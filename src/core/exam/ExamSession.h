@@ -3,6 +3,7 @@
 #include "core/Result.h"
 #include "core/exam/ExamProgress.h"
 #include "core/exam/ExamRules.h"
+#include "core/exam/History.h"
 #include "core/exam/Scoring.h"
 
 #include <QDateTime>
@@ -129,11 +130,24 @@ public:
     // Clears the exam's marks in the answer sheet and its review marks (the score sheet's Exit).
     Result<void> clearMarks();
 
+    // Whether the bank file was deleted or replaced under the exam: then
+    // nothing more of it is stored there (bankLost() said so once, at the
+    // first move, store or write that found it), and the marks not yet
+    // written stay in memory.
+    bool isBankLost() const { return m_bankLost; }
+    // Saves the exam as far as it went into a new bank file of that name in
+    // the bank's folder: a copy of what the program still reads of its bank,
+    // then the marks on screen, and the attempt when it was judged but not
+    // stored, else the progress (so the new file offers the exam back).
+    Result<void> saveTo(const QString &fileName);
+
 signals:
     void questionStateChanged(int position);
     // The clock has come down to one of the warning times (10 minutes, 1
     // minute) or below it for the first time; secondsLeft is the time left.
     void timeWarning(qint64 secondsLeft);
+    // The bank file is no longer the one the exam was stored in; why, in a sentence.
+    void bankLost(const QString &message);
 
 private:
     struct QuestionState {
@@ -142,6 +156,15 @@ private:
         bool marked = false;
     };
 
+    // An attempt judged but not kept in the history: what saveTo() stores.
+    struct UnstoredAttempt {
+        Attempt attempt;
+        QList<qint64> asked;
+        QSet<qint64> wrong;
+    };
+
+    Result<void> checkBank();
+    UnfinishedExam stand() const;
     Result<void> openQuestions();
     Result<void> readQuestionStates();
     void updateAnswered();
@@ -156,9 +179,11 @@ private:
     TickClock *m_clock;
     QList<QuestionState> m_states;
     std::optional<RecordedResult> m_recorded;
+    std::optional<UnstoredAttempt> m_unstored;
     int m_scoredQuestions = kExamQuestions; // a score is a share of these
     bool m_startsPaused = false;
     bool m_paused = false;
     int m_warnedAt = 0; // the last warning time given, in seconds; 0: none yet
     bool m_finished = false;
+    bool m_bankLost = false;
 };

@@ -1,5 +1,6 @@
 #include "gui/app/ExamFlow.h"
 
+#include "core/db/Database.h"
 #include "core/db/RandomDraw.h"
 #include "core/exam/ExamRules.h"
 #include "core/exam/ExamSession.h"
@@ -64,29 +65,37 @@ void ExamFlow::startExam()
 {
     if (!m_pending)
         return;
-    auto session =
-        std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName, m_platform.clock.now());
-    QRandomGenerator random = QRandomGenerator::securelySeeded();
-    const Result<ExamSession::Start> started =
-        m_pending->givenIds ? session->startOn(*m_pending->givenIds, kSecondsPerQuestion) : session->start(random);
-    if (started && *started == ExamSession::Start::Started && runExam(std::move(session)))
-        return;
-    if (!started)
-        m_platform.prompts.message(m_windows.find(WindowId::StartNotice), started.error(), Prompts::Icon::Critical);
-    else if (*started == ExamSession::Start::TooFewQuestions)
-        m_platform.prompts.message(m_windows.find(WindowId::StartNotice), QString::fromLatin1(kDrawTooFewMessage),
-                                   Prompts::Icon::None);
+    QWidget *notice = m_windows.find(WindowId::StartNotice);
+    // Taken before the draw, which replaces the one draw all exams share.
+    if (Result<std::unique_ptr<ExamLock>> lock = ExamLock::takeForDraw(m_database, m_pending->exam); lock) {
+        auto session = std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName,
+                                                     m_platform.clock.now());
+        QRandomGenerator random = QRandomGenerator::securelySeeded();
+        const Result<ExamSession::Start> started =
+            m_pending->givenIds ? session->startOn(*m_pending->givenIds, kSecondsPerQuestion) : session->start(random);
+        if (started && *started == ExamSession::Start::Started && runExam(std::move(session), std::move(*lock)))
+            return;
+        if (!started)
+            m_platform.prompts.message(notice, started.error(), Prompts::Icon::Critical);
+        else if (*started == ExamSession::Start::TooFewQuestions)
+            m_platform.prompts.message(notice, QString::fromLatin1(kDrawTooFewMessage), Prompts::Icon::None);
+    } else {
+        m_platform.prompts.message(notice, lock.error(), Prompts::Icon::Warning);
+    }
     m_windows.hide(WindowId::StartNotice);
     m_windows.close(WindowId::TestInformation);
     m_windows.show(WindowId::Main);
 }
 
-bool ExamFlow::runExam(std::unique_ptr<ExamSession> session)
+bool ExamFlow::runExam(std::unique_ptr<ExamSession> session, std::unique_ptr<ExamLock> lock)
 {
     endSession();
     m_session = std::move(session);
+    m_lock = std::move(lock);
     m_pending.reset();
     ExamSession &running = *m_session;
+    // Queued: the window whose move found it finishes that move first.
+    connect(&running, &ExamSession::bankLost, this, &ExamFlow::endLostExam, Qt::QueuedConnection);
     const bool shown = m_windows.showNew(WindowId::Exam, [&] {
         auto *window = new ExamWindow(running, m_platform);
         connect(window, &ExamWindow::answerRequested, this, &ExamFlow::showAnswer);
@@ -173,6 +182,14 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
         return false; // a bank that cannot be read says so when a window needs it
     const UnfinishedExam &unfinished = **found;
     QWidget *main = m_windows.find(WindowId::Main);
+    // Held from here: a copy of the program running this exam holds it, and
+    // then the exam is no unfinished one.
+    Result<std::unique_ptr<ExamLock>> lock = ExamLock::take(m_database, unfinished.exam);
+    if (!lock) {
+        if (exam)
+            m_platform.prompts.message(main, lock.error(), Prompts::Icon::Warning);
+        return exam.has_value();
+    }
     // One substitution for all values, so a "%6" in the name stays a "%6".
     const QString question =
         QStringLiteral("An unfinished Varnex Exam #%1 of %2, started on %3 at %4, with %5 of %6 questions answered "
@@ -191,7 +208,7 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
             m_platform.prompts.message(main, resumed.error(), Prompts::Icon::Critical);
             return false;
         }
-        return runExam(std::move(session));
+        return runExam(std::move(session), std::move(*lock));
     }
     if (const Result<void> discarded = ExamSession::discardUnfinished(m_database, unfinished.exam); !discarded) {
         m_platform.prompts.message(main, discarded.error(), Prompts::Icon::Critical);
@@ -259,6 +276,8 @@ bool ExamFlow::exitExam()
 {
     if (m_session) {
         if (const Result<void> cleared = m_session->clearMarks(); !cleared) {
+            if (m_session->isBankLost())
+                return false; // endLostExam says why and ends the exam
             m_platform.prompts.message(m_windows.find(WindowId::ScoreSheet),
                                        cleared.error()
                                            + QStringLiteral("\n\nThe score sheet stays open; press Exit to try again."),
@@ -266,12 +285,47 @@ bool ExamFlow::exitExam()
             return false;
         }
     }
-    for (const WindowId id : {WindowId::Exam, WindowId::ScoreSheet, WindowId::WrongAnswers1, WindowId::WrongAnswers2,
-                              WindowId::WrongAnswers3, WindowId::ExhibitViewer})
-        m_windows.discard(id); // deleted later, so the sheet may discard itself here
+    discardExamWindows();
     endSession();
     m_windows.show(WindowId::Main);
     return true;
+}
+
+// Nothing more can be stored in the bank, so the exam ends here; it can go
+// on from the saved file, put in the bank's place.
+void ExamFlow::endLostExam(const QString &why)
+{
+    if (!m_session || !m_session->isBankLost())
+        return;
+    ExamSession &lost = *m_session;
+    QWidget *shown =
+        m_windows.find(WindowId::Exam) ? m_windows.find(WindowId::Exam) : m_windows.find(WindowId::ScoreSheet);
+    const QString copy = m_database.savedCopyName(m_platform.clock.now());
+    const QString question =
+        why
+        + QStringLiteral(" Nothing more is written to it, and Varnex Exam #%1 ends here. Save this "
+                         "exam's answers to a new bank file %2 in the same folder?")
+              .arg(QString::number(lost.exam()), copy);
+    if (m_platform.prompts.askYesNo(shown, question, Prompts::Icon::Warning) == Prompts::Answer::Yes) {
+        if (const Result<void> saved = lost.saveTo(copy); !saved)
+            m_platform.prompts.message(shown, saved.error(), Prompts::Icon::Critical);
+        else
+            m_platform.prompts.message(shown,
+                                       QStringLiteral("This exam's answers were saved in %1. Put that file in the "
+                                                      "place of %2 to take the exam up again.")
+                                           .arg(copy, m_database.fileName()),
+                                       Prompts::Icon::Information);
+    }
+    discardExamWindows();
+    endSession();
+    m_windows.show(WindowId::Main);
+}
+
+void ExamFlow::discardExamWindows()
+{
+    for (const WindowId id : {WindowId::Exam, WindowId::ShowAnswer, WindowId::ScoreSheet, WindowId::WrongAnswers1,
+                              WindowId::WrongAnswers2, WindowId::WrongAnswers3, WindowId::ExhibitViewer})
+        m_windows.discard(id); // deleted later, so the sheet may discard itself here
 }
 
 void ExamFlow::reviewExam(int exam)
@@ -368,4 +422,5 @@ void ExamFlow::endSession()
 {
     if (m_session)
         m_ended = std::move(m_session);
+    m_lock.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exam/ExamLock.h"
 #include "gui/exam/StartNotice.h"
 #include "gui/kit/WindowDirectory.h"
 
@@ -50,12 +51,15 @@ public:
     // review was picked.
     void startExam();
     // Opens the exam window on a session whose questions are open, in place
-    // of the windows of the start.
-    bool runExam(std::unique_ptr<ExamSession> session);
+    // of the windows of the start; the lock on its exam is held while the
+    // session lives.
+    bool runExam(std::unique_ptr<ExamSession> session, std::unique_ptr<ExamLock> lock = {});
 
     // An exam left unfinished in the bank (of any exam, or of the one given)
     // is offered back: Yes takes it up where it was, No discards it and says
-    // so. True when it was taken up.
+    // so. True when it was taken up. An exam another copy of the program runs
+    // is not unfinished: it is not offered, and when an exam is given (the
+    // Exam menu) the message says where it is open, and the result is true.
     bool offerUnfinishedExam(std::optional<int> exam = std::nullopt);
 
     // Exam window, Show Answer: the answer key of the question, in the exam
@@ -77,6 +81,10 @@ public:
     // Score sheet, Exit: clears the exam's marks and ends its windows. False,
     // with the sheet left open, when the marks cannot be cleared.
     bool exitExam();
+    // The bank file was deleted or replaced under the exam: the exam ends,
+    // its answers saved to a new bank file in the same folder if the
+    // candidate wishes.
+    void endLostExam(const QString &why);
 
     // Review menu: the exam's answer key in place of the main window; End back.
     void reviewExam(int exam);
@@ -105,6 +113,7 @@ private:
 
     // The input box that asks for the candidate's name before an exam.
     std::optional<QString> askCandidateName(QWidget *parent);
+    void discardExamWindows();
     void endSession();
 
     Database &m_database;
@@ -112,5 +121,6 @@ private:
     WindowDirectory &m_windows;
     std::optional<PendingStart> m_pending;
     std::unique_ptr<ExamSession> m_session;
+    std::unique_ptr<ExamLock> m_lock; // the running exam's, released when its session ends
     std::unique_ptr<ExamSession> m_ended;
 };

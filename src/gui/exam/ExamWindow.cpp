@@ -333,6 +333,8 @@ void ExamWindow::showAnswer()
 
 void ExamWindow::reportError(const QString &message)
 {
+    if (m_session.isBankLost())
+        return; // the road of the exam says so, once, and offers to save the answers
     m_platform.prompts.message(this, message, Prompts::Icon::Critical);
 }
 

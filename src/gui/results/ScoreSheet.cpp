@@ -161,7 +161,7 @@ bool ScoreSheet::load()
         recorded ? std::optional(recorded->result) : std::optional<scoring::ExamResult>();
     if (!recorded)
         m_platform.prompts.message(this, recorded.error(), Prompts::Icon::Critical);
-    else if (!recorded->notStored.isEmpty())
+    else if (!recorded->notStored.isEmpty() && !m_session.isBankLost()) // a lost bank is told by the road
         m_platform.prompts.message(
             this, QStringLiteral("The result could not be kept in your history. %1").arg(recorded->notStored),
             Prompts::Icon::Warning);
