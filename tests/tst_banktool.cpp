@@ -697,7 +697,7 @@ void TstBankTool::addTakesTheFilesEncoding_data()
     QTest::newRow("UTF-16 with its byte order mark")
         << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
         << QStringList() << 0 << "added 1 questions";
-    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR{}", 20) << QStringList() << 1
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR{}", 18) << QStringList() << 1
                                << "q.gift: the file is not text";
     QTest::newRow("--encoding without a name") << windows << QStringList{"--encoding"} << 2 << "Usage:";
 }
