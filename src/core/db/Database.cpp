@@ -175,12 +175,23 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-Result<void> Database::exec(const QString &sql, const QVariantList &values)
+// Open, and still the file that was opened: what every write checks once before it writes.
+Result<void> Database::readyToWrite()
 {
     if (Result<void> opened = open(); !opened)
         return opened;
-    if (Result<void> same = checkSameFile(); !same)
-        return same;
+    return checkSameFile();
+}
+
+Result<void> Database::exec(const QString &sql, const QVariantList &values)
+{
+    if (Result<void> ready = readyToWrite(); !ready)
+        return ready;
+    return run(sql, values);
+}
+
+Result<void> Database::run(const QString &sql, const QVariantList &values)
+{
     QSqlQuery query(connection());
     if (!query.prepare(sql))
         return Failure{QStringLiteral("The question database %1 refused a statement: %2")
@@ -194,28 +205,24 @@ Result<void> Database::exec(const QString &sql, const QVariantList &values)
 
 Result<void> Database::execUnflushed(const QString &sql, const QVariantList &values)
 {
-    if (Result<void> opened = open(); !opened)
-        return opened;
-    if (Result<void> same = checkSameFile(); !same)
-        return same;
+    if (Result<void> ready = readyToWrite(); !ready)
+        return ready;
     QSqlQuery pragma(connection());
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    const Result<void> written = exec(sql, values);
+    const Result<void> written = run(sql, values);
     pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     return written;
 }
 
 Result<void> Database::execInTransaction(const QList<Statement> &statementList)
 {
-    if (Result<void> opened = open(); !opened)
-        return opened;
-    if (Result<void> same = checkSameFile(); !same)
-        return same;
+    if (Result<void> ready = readyToWrite(); !ready)
+        return ready;
     QSqlDatabase db = connection();
     if (!db.transaction())
         return changeFailure(db.lastError());
     for (const Statement &statement : statementList) {
-        if (Result<void> done = exec(statement.sql, statement.values); !done) {
+        if (Result<void> done = run(statement.sql, statement.values); !done) {
             db.rollback();
             return done;
         }

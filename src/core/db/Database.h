@@ -58,6 +58,8 @@ public:
     // cannot be taken for the new file's. The connection still reads the old
     // file. Every write checks this first.
     Result<void> checkSameFile();
+    // The bank file was found replaced or deleted: no write goes to it any more.
+    bool isLost() const { return !m_lost.isEmpty(); }
     // Copies what the connection reads (the old file, when it was replaced)
     // into a new bank file of that name in the bank's folder.
     Result<void> copyTo(const QString &fileName);
@@ -95,6 +97,9 @@ private:
     void addIndexes() const;
     bool isAccessFile() const;
     Failure changeFailure(const QSqlError &error) const;
+    Result<void> readyToWrite();
+    // Prepares, binds and runs one statement, once the caller is readyToWrite().
+    Result<void> run(const QString &sql, const QVariantList &values);
 
     // The file opened, as the system tells files apart (device and inode on Unix).
     struct FileIdentity {
