@@ -15,8 +15,8 @@ namespace {
 
 const Failure kNoCurrentRecord{QStringLiteral("No current record.")};
 
-// The most rows the source holds; a row read again from the start comes with
-// half of them before it and a quarter after it.
+// The rows of one chunk, the most the source holds (see reach() for which
+// rows around the cursor a chunk takes).
 constexpr int kWindow = 256;
 
 bool isSelect(const QString &source)
@@ -203,11 +203,6 @@ bool DataSource::reach(int row)
     return row >= m_first && row < windowEnd();
 }
 
-bool DataSource::anyRow()
-{
-    return m_read > 0 || reach(0);
-}
-
 bool DataSource::hasCurrentRow() const
 {
     return m_active && m_position >= m_first && m_position < windowEnd();
@@ -274,7 +269,7 @@ Result<void> DataSource::movePrevious()
 {
     if (Result<void> begun = beginMove(); !begun)
         return begun;
-    if (m_position < 0 || !anyRow())
+    if (m_position < 0)
         return kNoCurrentRecord;
     const int previous = std::min(m_position, m_read) - 1;
     if (previous >= 0)

@@ -114,7 +114,6 @@ private:
     int countRows();
     bool runRead(QSqlQuery &query, const QString &sql, const QVariantList &extra);
     int windowEnd() const { return m_first + int(m_rows.size()); }
-    bool anyRow();
     Result<void> beginMove();
     Result<void> writePending(Database &target) const;
     void arriveAt(int position);
