@@ -74,21 +74,6 @@ Result<ExamSession::Start> ExamSession::startOn(const QList<qint64> &ids, qint64
     return Start::Started;
 }
 
-Result<void> ExamSession::openStoredDraw()
-{
-    if (Result<void> opened = m_database.open(); !opened)
-        return opened;
-    QSqlQuery read(m_database.connection());
-    if (!read.exec(statements::drawQuery()))
-        return Failure{QStringLiteral("The draw of exam %1 could not be read from %2: %3")
-                           .arg(m_exam)
-                           .arg(m_database.describedLocation(), sqlErrorText(read.lastError()))};
-    m_drawnIds.clear();
-    while (read.next())
-        m_drawnIds.append(read.value(0).toLongLong());
-    return openQuestions();
-}
-
 namespace {
 
 // "3, 5, 7" of the first IDs, "..." after five.
@@ -103,6 +88,42 @@ QString someIds(const QList<qint64> &ids)
 }
 
 } // namespace
+
+Result<void> ExamSession::openStoredDraw()
+{
+    if (Result<void> opened = m_database.open(); !opened)
+        return opened;
+    QSqlQuery read(m_database.connection());
+    if (!read.exec(statements::drawQuery()))
+        return Failure{QStringLiteral("The draw of exam %1 could not be read from %2: %3")
+                           .arg(m_exam)
+                           .arg(m_database.describedLocation(), sqlErrorText(read.lastError()))};
+    m_drawnIds.clear();
+    while (read.next())
+        m_drawnIds.append(read.value(0).toLongLong());
+    // A stored draw the program did not make (a question twice, or one the
+    // exam lacks) would be scored wrongly: it is refused, not taken up.
+    QList<qint64> twice;
+    QSet<qint64> seen;
+    for (const qint64 id : std::as_const(m_drawnIds)) {
+        if (seen.contains(id) && !twice.contains(id))
+            twice.append(id);
+        seen.insert(id);
+    }
+    const auto refused = [this](const QString &why) {
+        return Failure{QStringLiteral("The unfinished exam %1 in %2 cannot be taken up: its stored draw %3. "
+                                      "It is left as it is.")
+                           .arg(QString::number(m_exam), m_database.describedLocation(), why)};
+    };
+    if (!twice.isEmpty())
+        return refused(QStringLiteral("names the questions %1 more than once").arg(someIds(twice)));
+    if (Result<void> opened = openQuestions(); !opened)
+        return opened;
+    if (questionCount() != m_drawnIds.size())
+        return refused(
+            QStringLiteral("names questions that the table %1 does not hold").arg(bank::answerSheetTable(m_exam)));
+    return {};
+}
 
 // Every drawn question must be readable and have its key row, or the exam
 // would show less than was drawn or score a question without its key as right.
@@ -180,9 +201,7 @@ std::optional<QString> ExamSession::exhibit() const
 
 Result<void> ExamSession::next()
 {
-    if (Result<void> same = checkBank(); !same)
-        return same;
-    if (Result<void> moved = m_questions->stepForward(); !moved)
+    if (Result<void> moved = noticed(m_questions->stepForward()); !moved)
         return moved;
     (void)storeProgress(); // the marks are written; the next store writes the progress again
     return {};
@@ -190,9 +209,7 @@ Result<void> ExamSession::next()
 
 Result<void> ExamSession::previous()
 {
-    if (Result<void> same = checkBank(); !same)
-        return same;
-    if (Result<void> moved = m_questions->stepBack(); !moved)
+    if (Result<void> moved = noticed(m_questions->stepBack()); !moved)
         return moved;
     (void)storeProgress();
     return {};
@@ -200,9 +217,7 @@ Result<void> ExamSession::previous()
 
 Result<void> ExamSession::goTo(int position)
 {
-    if (Result<void> same = checkBank(); !same)
-        return same;
-    if (Result<void> moved = m_questions->moveTo(position); !moved)
+    if (Result<void> moved = noticed(m_questions->moveTo(position)); !moved)
         return moved;
     (void)storeProgress();
     return {};
@@ -219,9 +234,7 @@ Result<void> ExamSession::storeProgress()
 {
     if (m_finished)
         return {};
-    if (Result<void> same = checkBank(); !same)
-        return same;
-    return progress::store(m_database, stand());
+    return noticed(progress::store(m_database, stand()));
 }
 
 UnfinishedExam ExamSession::stand() const
@@ -238,9 +251,7 @@ UnfinishedExam ExamSession::stand() const
 
 Result<void> ExamSession::storeForLater()
 {
-    if (Result<void> same = checkBank(); !same)
-        return same;
-    if (Result<void> written = m_questions->submit(); !written)
+    if (Result<void> written = noticed(m_questions->submit()); !written)
         return written;
     return storeProgress();
 }
@@ -259,24 +270,6 @@ Result<void> ExamSession::resume(const UnfinishedExam &unfinished)
 {
     if (Result<void> opened = openStoredDraw(); !opened)
         return opened;
-    // A stored draw the program did not make (a question twice, or one the
-    // exam lacks) would be scored wrongly: it is refused, not taken up.
-    QList<qint64> twice;
-    QSet<qint64> seen;
-    for (const qint64 id : std::as_const(m_drawnIds)) {
-        if (seen.contains(id) && !twice.contains(id))
-            twice.append(id);
-        seen.insert(id);
-    }
-    if (!twice.isEmpty() || questionCount() != m_drawnIds.size())
-        return Failure{QStringLiteral("The unfinished exam %1 in %2 cannot be taken up: its stored draw %3. "
-                                      "It is left as it is.")
-                           .arg(m_exam)
-                           .arg(m_database.describedLocation(),
-                                twice.isEmpty()
-                                    ? QStringLiteral("names questions that the table %1 does not hold")
-                                          .arg(bank::answerSheetTable(m_exam))
-                                    : QStringLiteral("names the questions %1 more than once").arg(someIds(twice)))};
     if (Result<void> moved = m_questions->moveTo(std::clamp(unfinished.position, 0, questionCount() - 1)); !moved)
         return moved;
     if (unfinished.secondsTotal > 0)
@@ -315,10 +308,8 @@ Result<void> ExamSession::setMarkedForReview(bool marked)
     QuestionState &state = m_states[shown];
     if (state.marked == marked)
         return {};
-    if (Result<void> same = checkBank(); !same)
-        return same;
     const QString statement = marked ? statements::addReviewMarkStatement() : statements::removeReviewMarkStatement();
-    if (Result<void> written = m_database.exec(statement, {m_exam, state.id}); !written)
+    if (Result<void> written = noticed(m_database.exec(statement, {m_exam, state.id})); !written)
         return written;
     state.marked = marked;
     emit questionStateChanged(shown);
@@ -358,11 +349,9 @@ Result<qint64> ExamSession::recordShownAnswer()
 {
     if (!m_questions->hasCurrentRow())
         return Failure{QStringLiteral("No current record.")};
-    if (Result<void> same = checkBank(); !same)
-        return Failure{same.error()};
     const qint64 id = currentId();
-    if (Result<void> written = m_database.execInTransaction(
-            {statements::clearShownAnswerStatement(), {statements::appendShownAnswerStatement(), {id}}});
+    if (Result<void> written = noticed(m_database.execInTransaction(
+            {statements::clearShownAnswerStatement(), {statements::appendShownAnswerStatement(), {id}}}));
         !written)
         return Failure{written.error()};
     return id;
@@ -391,9 +380,7 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
     QList<qint64> asked;
     for (const QuestionState &state : std::as_const(m_states))
         asked.append(state.id);
-    if (Result<void> same = checkBank(); !same)
-        recorded.notStored = same.error();
-    else if (Result<void> stored = history::recordAttempt(m_database, attempt, asked, wrongIds); !stored)
+    if (Result<void> stored = noticed(history::recordAttempt(m_database, attempt, asked, wrongIds)); !stored)
         recorded.notStored = stored.error();
     if (!recorded.notStored.isEmpty())
         m_unstored = UnstoredAttempt{attempt, asked, wrongIds};
@@ -403,9 +390,7 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
 
 Result<void> ExamSession::finish()
 {
-    if (Result<void> same = checkBank(); !same)
-        return same;
-    if (Result<void> written = m_questions->submit(); !written)
+    if (Result<void> written = noticed(m_questions->submit()); !written)
         return written;
     m_finished = true;
     m_clock->stop();
@@ -444,21 +429,25 @@ Result<scoring::ExamResult> ExamSession::result() const
 
 Result<void> ExamSession::clearMarks()
 {
-    if (Result<void> same = checkBank(); !same)
-        return same;
-    return m_database.execInTransaction(
-        {statements::resetMarksStatement(m_exam), {statements::clearReviewMarksStatement(), {m_exam}}});
+    return noticed(m_database.execInTransaction(
+        {statements::resetMarksStatement(m_exam), {statements::clearReviewMarksStatement(), {m_exam}}}));
 }
 
-Result<void> ExamSession::checkBank()
+bool ExamSession::isBankLost() const
 {
-    const Result<void> same = m_database.checkSameFile();
-    if (!same && !m_bankLost) {
-        m_bankLost = true;
-        m_clock->stop(); // the exam cannot go on in that bank
-        emit bankLost(same.error());
+    return m_database.isLost();
+}
+
+// Every write checks the bank file first; one refused because the file was
+// replaced or deleted ends the exam in that bank, and is said once.
+Result<void> ExamSession::noticed(Result<void> written)
+{
+    if (!written && m_database.isLost() && !m_lossTold) {
+        m_lossTold = true;
+        m_clock->stop();
+        emit bankLost(written.error());
     }
-    return same;
+    return written;
 }
 
 Result<void> ExamSession::saveTo(const QString &fileName)

@@ -134,7 +134,7 @@ public:
     // nothing more of it is stored there (bankLost() said so once, at the
     // first move, store or write that found it), and the marks not yet
     // written stay in memory.
-    bool isBankLost() const { return m_bankLost; }
+    bool isBankLost() const;
     // Saves the exam as far as it went into a new bank file of that name in
     // the bank's folder: a copy of what the program still reads of its bank,
     // then the marks on screen, and the attempt when it was judged but not
@@ -163,7 +163,7 @@ private:
         QSet<qint64> wrong;
     };
 
-    Result<void> checkBank();
+    Result<void> noticed(Result<void> written);
     UnfinishedExam stand() const;
     Result<void> openQuestions();
     Result<void> readQuestionStates();
@@ -185,5 +185,5 @@ private:
     bool m_paused = false;
     int m_warnedAt = 0; // the last warning time given, in seconds; 0: none yet
     bool m_finished = false;
-    bool m_bankLost = false;
+    bool m_lossTold = false; // bankLost() was emitted
 };
