@@ -55,7 +55,7 @@ Result<void> Database::open()
     if (Result<void> header = checkFileHeader(); !header) {
         if (!isAccessFile() || !m_accessFileHandler)
             return header;
-        const Result<void> converted = m_accessFileHandler(QDir::current().absoluteFilePath(m_fileName));
+        const Result<void> converted = m_accessFileHandler(filePath());
         if (!converted)
             return converted.error().isEmpty() ? header : converted;
         // Converted in place: the new file is checked as any bank is.
@@ -64,7 +64,7 @@ Result<void> Database::open()
     }
 
     // mode=rw: the engine must not make a new, empty file where none is.
-    const QString path = QDir::current().absoluteFilePath(m_fileName);
+    const QString path = filePath();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
@@ -107,9 +107,7 @@ Result<void> Database::readOnly(const std::function<Result<void>(QSqlDatabase &)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        db.setDatabaseName(
-            QUrl::fromLocalFile(QDir::current().absoluteFilePath(m_fileName)).toString(QUrl::FullyEncoded)
-            + QStringLiteral("?mode=ro"));
+        db.setDatabaseName(QUrl::fromLocalFile(filePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
         if (!db.open())
             result = Failure{QStringLiteral("The question database %1 cannot be opened: %2")
                                  .arg(describedLocation(), sqlErrorText(db.lastError()))};
@@ -311,7 +309,7 @@ Failure Database::changeFailure(const QSqlError &error) const
 
 Result<void> Database::checkFileHeader() const
 {
-    QFile file(QDir::current().absoluteFilePath(m_fileName));
+    QFile file(filePath());
     if (!file.exists())
         return Failure{QStringLiteral("The question database %1 was not found.").arg(describedLocation())};
     if (!file.open(QIODevice::ReadOnly))
@@ -368,5 +366,5 @@ Result<void> Database::checkSchema() const
 
 bool Database::isAccessFile() const
 {
-    return jet::isAccessFile(QDir::current().absoluteFilePath(m_fileName));
+    return jet::isAccessFile(filePath());
 }

@@ -37,25 +37,22 @@ Failure notAFileFailure(const QString &folder, const QString &name)
 
 Result<QString> exhibitPathIn(const QString &folder, const QString &name)
 {
-    const QString quoted = QStringLiteral("\"%1\"").arg(name);
-    const QString shownFolder = QDir::toNativeSeparators(QDir(folder).absolutePath());
     const QString relative = QDir::cleanPath(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
     const bool drive = relative.size() >= 2 && relative.at(1) == QLatin1Char(':') && relative.at(0).isLetter();
     if (QDir::isAbsolutePath(relative) || drive)
-        return Failure{QStringLiteral("The exhibit picture %1 is named by an absolute path; pictures are read only "
+        return Failure{QStringLiteral("The exhibit picture \"%1\" is named by an absolute path; pictures are read only "
                                       "from the folder of the question bank, %2.")
-                           .arg(quoted, shownFolder)};
-    const Failure outside = outsideFailure(folder, name);
+                           .arg(name, shown(folder))};
     if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")))
-        return outside;
+        return outsideFailure(folder, name);
 
     const QFileInfo info(QDir(folder).filePath(relative));
     if (!info.exists())
         return Failure{
-            QStringLiteral("The exhibit picture %1 was not found in the folder %2.").arg(quoted, shownFolder)};
+            QStringLiteral("The exhibit picture \"%1\" was not found in the folder %2.").arg(name, shown(folder))};
     const QString base = QDir(folder).canonicalPath();
     if (!info.canonicalFilePath().startsWith(base + QLatin1Char('/')))
-        return outside;
+        return outsideFailure(folder, name);
     if (!info.isFile())
         return notAFileFailure(folder, name);
     return info.absoluteFilePath();

@@ -24,6 +24,10 @@ Failure failed(const QString &text)
 // in one transaction: an exam starts on all of it or on none.
 Result<void> storeDraw(Database &database, int exam, const QList<qint64> &ids)
 {
+    // Its own transaction on the connection: it checks, as every write does,
+    // that the bank file is still the one opened.
+    if (Result<void> same = database.checkSameFile(); !same)
+        return same;
     QSqlDatabase db = database.connection();
     const auto rollbackWith = [&](const QString &what, const QSqlQuery &query) {
         const QString message = sqlErrorText(query.lastError());
