@@ -341,7 +341,7 @@ private slots:
         first.clock().setElapsedSeconds(100);
         QVERIFY(first.next());
 
-        const Result<std::optional<UnfinishedExam>> found = ExamSession::findUnfinished(db);
+        const Result<std::optional<UnfinishedExam>> found = progress::findUnfinished(db);
         QVERIFY2(found, qPrintable(found.error()));
         QVERIFY(found->has_value());
         ExamSession again(db, 1, QStringLiteral("Ada"), m_program->fakes.clock.now());

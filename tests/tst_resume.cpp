@@ -1,6 +1,7 @@
 // An exam the program ended without finishing is offered back at the next
 // start; an asked end keeps the progress; the score sheet stores its attempt once.
 #include "core/db/Database.h"
+#include "core/exam/ExamProgress.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/History.h"
 #include "core/exam/TickClock.h"
@@ -129,7 +130,7 @@ private slots:
         QVERIFY(!isVisible(WindowId::Exam));
         QVERIFY(isVisible(WindowId::Main));
         Database db;
-        const Result<std::optional<UnfinishedExam>> kept = ExamSession::findUnfinished(db);
+        const Result<std::optional<UnfinishedExam>> kept = progress::findUnfinished(db);
         QVERIFY(kept && kept->has_value());
     }
 
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(!session() || !session()->isFinished());
         m_app.reset();
         Database db;
-        const Result<std::optional<UnfinishedExam>> kept = ExamSession::findUnfinished(db);
+        const Result<std::optional<UnfinishedExam>> kept = progress::findUnfinished(db);
         QVERIFY(kept && kept->has_value());
         QCOMPARE((*kept)->answered, 2);
     }

@@ -256,16 +256,6 @@ Result<void> ExamSession::storeForLater()
     return storeProgress();
 }
 
-Result<std::optional<UnfinishedExam>> ExamSession::findUnfinished(Database &database)
-{
-    return progress::findUnfinished(database);
-}
-
-Result<void> ExamSession::discardUnfinished(Database &database, int exam)
-{
-    return progress::discardUnfinished(database, exam);
-}
-
 Result<void> ExamSession::resume(const UnfinishedExam &unfinished)
 {
     if (Result<void> opened = openStoredDraw(); !opened)

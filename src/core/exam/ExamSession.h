@@ -50,10 +50,6 @@ public:
     // Opens the draw already stored in tblRandom, in its order, on its first question.
     Result<void> openStoredDraw();
 
-    // The exam left unfinished in the bank, if any, as progress::findUnfinished gives it.
-    static Result<std::optional<UnfinishedExam>> findUnfinished(Database &database);
-    // Clears an unfinished exam's marks, review marks and progress, as a new start does.
-    static Result<void> discardUnfinished(Database &database, int exam);
     // Takes up an unfinished exam: its draw, the question it was on, its time
     // left, and its pause (startsPaused()).
     Result<void> resume(const UnfinishedExam &unfinished);

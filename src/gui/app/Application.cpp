@@ -1,7 +1,6 @@
 #include "gui/app/Application.h"
 
 #include "core/db/BankSchema.h"
-#include "core/db/DataSource.h"
 #include "core/exam/ExamSession.h"
 #include "gui/app/AccessBankOffer.h"
 #include "gui/app/MainWindow.h"

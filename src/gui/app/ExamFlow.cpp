@@ -2,6 +2,7 @@
 
 #include "core/db/Database.h"
 #include "core/db/RandomDraw.h"
+#include "core/exam/ExamProgress.h"
 #include "core/exam/ExamRules.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/History.h"
@@ -15,7 +16,6 @@
 #include "gui/results/ProgressWindow.h"
 #include "gui/results/ScoreSheet.h"
 #include "gui/results/WrongAnswerWindow.h"
-#include "gui/review/ReviewWindow.h"
 
 #include <QRandomGenerator>
 #include <QWidget>
@@ -171,13 +171,21 @@ QString minutesLeftText(qint64 seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+// A name as a sentence shows it: isolated (FIRST STRONG ISOLATE ... POP
+// DIRECTIONAL ISOLATE), so right-to-left letters or direction marks in it
+// cannot reorder the words around it.
+QString isolatedName(const QString &name)
+{
+    return QChar(0x2068) + name + QChar(0x2069);
+}
+
 } // namespace
 
 bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
 {
     if (m_session)
         return false;
-    const Result<std::optional<UnfinishedExam>> found = ExamSession::findUnfinished(m_database);
+    const Result<std::optional<UnfinishedExam>> found = progress::findUnfinished(m_database);
     if (!found || !found->has_value() || (exam && (*found)->exam != *exam))
         return false; // a bank that cannot be read says so when a window needs it
     const UnfinishedExam &unfinished = **found;
@@ -210,7 +218,7 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
         }
         return runExam(std::move(session), std::move(*lock));
     }
-    if (const Result<void> discarded = ExamSession::discardUnfinished(m_database, unfinished.exam); !discarded) {
+    if (const Result<void> discarded = progress::discardUnfinished(m_database, unfinished.exam); !discarded) {
         m_platform.prompts.message(main, discarded.error(), Prompts::Icon::Critical);
         return false;
     }

@@ -12,7 +12,6 @@
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>

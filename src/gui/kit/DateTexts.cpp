@@ -26,8 +26,3 @@ QString timeOfDayText(const QTime &time)
     }
     return locale.toString(time, format.trimmed());
 }
-
-QString isolatedName(const QString &name)
-{
-    return QChar(0x2068) + name + QChar(0x2069);
-}
