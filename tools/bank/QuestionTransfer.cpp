@@ -195,18 +195,13 @@ Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
                 question.explanation = rows.value(9).toString();
                 if (const QString diagram = rows.value(10).toString(); !diagram.isEmpty()) {
                     // Only a picture inside the bank's folder, and only a regular file, is read.
-                    const Result<QString> path = bank::exhibitPathIn(folder.path(), diagram);
-                    if (!path)
+                    const Result<std::unique_ptr<QFile>> picture = bank::openExhibit(folder.path(), diagram);
+                    if (!picture)
                         return Failure{
-                            QStringLiteral("The picture of exam %1 is refused: %2").arg(exam).arg(path.error())};
-                    QFile picture(*path);
-                    if (!picture.open(QIODevice::ReadOnly))
-                        return Failure{QStringLiteral("The picture %1 of exam %2 cannot be read: %3")
-                                           .arg(diagram)
-                                           .arg(exam)
-                                           .arg(picture.errorString())};
-                    question.picture = picture.readAll();
-                    question.pictureName = QFileInfo(*path).fileName();
+                            QStringLiteral("The picture of exam %1 is refused: %2").arg(exam).arg(picture.error())};
+                    question.picture = (*picture)->readAll();
+                    question.pictureName =
+                        QFileInfo(QString(diagram).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
                 }
                 questions.append(question);
             }

@@ -8,14 +8,6 @@ namespace formats {
 
 namespace {
 
-QString withoutTrailingSpace(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
 // The question being read: its text lines, then its choices with their letters.
 struct Pending {
     int line = 0;

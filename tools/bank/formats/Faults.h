@@ -11,7 +11,6 @@ class Faults
 public:
     // A fault as faultAt makes it: "LINE: what".
     void add(const QString &fault);
-    bool any() const { return !m_faults.isEmpty(); }
     // parsed when no fault was found, else every fault, a line each.
     Result<Parsed> result(Parsed parsed) const;
 

@@ -20,4 +20,12 @@ QStringList linesOf(const QByteArray &content)
     return lines;
 }
 
+QString withoutTrailingSpace(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
 } // namespace formats

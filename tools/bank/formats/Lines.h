@@ -15,4 +15,7 @@ Failure faultAt(int line, const QString &what);
 // carriage returns removed.
 QStringList linesOf(const QByteArray &content);
 
+// The text without the white space at its end.
+QString withoutTrailingSpace(const QString &text);
+
 } // namespace formats

@@ -24,14 +24,6 @@ QString dedented(const QString &line, qsizetype n)
     return line.mid(std::min(indentOf(line), n));
 }
 
-QString withoutTrailingSpace(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
 const QRegularExpression &headingPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("^ {0,3}#{1,6}(?:\\s+(.*?))?(?:\\s+#+)?\\s*$"));

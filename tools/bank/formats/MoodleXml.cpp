@@ -2,7 +2,6 @@
 #include "formats/Faults.h"
 #include "formats/HtmlText.h"
 #include "formats/Key.h"
-#include "formats/Lines.h"
 #include "formats/Picture.h"
 
 #include <QHash>
