@@ -1,5 +1,6 @@
 #include "gui/kit/ChoiceGrid.h"
 
+#include "core/exam/QuestionRules.h"
 #include "gui/kit/AppStyle.h"
 #include "gui/kit/BoundWidgets.h"
 #include "gui/kit/QuestionTextBox.h"
@@ -8,6 +9,52 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTextEdit>
+
+namespace {
+
+// Option rule: selecting option n (by a click, the keyboard, a screen reader
+// or code) ticks check n and clears the other three, in the order 1..4.
+void connectOptionRule(const AnswerBoxes &boxes)
+{
+    for (int n = 0; n < 4; ++n) {
+        QObject::connect(boxes.options[n], &QAbstractButton::toggled, boxes.options[n], [boxes, n](bool selected) {
+            if (!selected)
+                return;
+            for (int k = 0; k < 4; ++k)
+                boxes.checks[k]->setChecked(k == n);
+        });
+    }
+}
+
+// Shows option buttons for a single-answer question, the option of a ticked
+// check selected (of several ticks, the last; with the option rule connected,
+// the first, whose selection clears the others); check boxes for any other
+// type. Hidden options keep their state.
+void applyAnswerLayout(const QString &questionType, const AnswerBoxes &boxes)
+{
+    const bool single = questions::isSingleAnswer(questionType);
+    if (single) {
+        // All clear first (an exclusive group cannot clear its last option),
+        // then select in order 1..4 as clicks would: in one group the last
+        // ticked choice stays selected, and where the option rule is connected
+        // the first selection clears the other ticks.
+        for (QRadioButton *option : boxes.options) {
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(true);
+        }
+        for (int n = 0; n < 4; ++n) {
+            if (boxes.checks[n]->isChecked())
+                boxes.options[n]->setChecked(true);
+        }
+    }
+    for (int n = 0; n < 4; ++n) {
+        boxes.checks[n]->setVisible(!single);
+        boxes.options[n]->setVisible(single);
+    }
+}
+
+} // namespace
 
 ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *window)
     : m_use(design.use)

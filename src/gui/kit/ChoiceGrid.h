@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gui/kit/AnswerLayout.h"
-
 #include <QGridLayout>
 #include <QList>
 #include <QString>
@@ -10,7 +8,16 @@
 #include <optional>
 
 class BoundWidgets;
+class QAbstractButton;
+class QRadioButton;
 class QTextEdit;
+
+// The four choices of a question window: an option button and a check box
+// per choice, lying on the same spot. The check boxes alone hold the marks.
+struct AnswerBoxes {
+    std::array<QRadioButton *, 4> options{};
+    std::array<QAbstractButton *, 4> checks{};
+};
 
 // The four choices of a question window, a row each: the answer's text box
 // (bound to answer1..answer4) with a column of mark boxes at its left and,
