@@ -49,13 +49,16 @@ double recallStability(double d, double s, double r, Rating rating)
 {
     const double hardPenalty = rating == Rating::Hard ? w[15] : 1.0;
     const double easyBonus = rating == Rating::Easy ? w[16] : 1.0;
-    return s * (1.0 + std::exp(w[8]) * (11.0 - d) * std::pow(s, -w[9]) * (std::exp((1.0 - r) * w[10]) - 1.0)
-                          * hardPenalty * easyBonus);
+    return s
+           * (1.0
+              + std::exp(w[8]) * (11.0 - d) * std::pow(s, -w[9]) * (std::exp((1.0 - r) * w[10]) - 1.0) * hardPenalty
+                    * easyBonus);
 }
 
 double forgetStability(double d, double s, double r)
 {
-    const double longTerm = w[11] * std::pow(d, -w[12]) * (std::pow(s + 1.0, w[13]) - 1.0) * std::exp((1.0 - r) * w[14]);
+    const double longTerm =
+        w[11] * std::pow(d, -w[12]) * (std::pow(s + 1.0, w[13]) - 1.0) * std::exp((1.0 - r) * w[14]);
     const double shortTerm = s / std::exp(w[17] * w[18]);
     return std::min(longTerm, shortTerm);
 }

@@ -16,8 +16,7 @@ namespace memory {
 
 enum class Rating { Again = 1, Hard = 2, Good = 3, Easy = 4 };
 
-struct State
-{
+struct State {
     double stability = 0;
     double difficulty = 0;
     QDateTime lastReview;
