@@ -56,8 +56,8 @@ QString describeExam(const ExamOptions &options, bool missed)
 
 QVariantList storedValues(const ExamOptions &options)
 {
-    return {options.questions,    options.minutes,   options.untimed,  options.extraTimePercent,
-            options.shuffle,      options.studyMode, options.hideClock};
+    return {options.questions, options.minutes,   options.untimed,  options.extraTimePercent,
+            options.shuffle,   options.studyMode, options.hideClock};
 }
 
 // A Null (an attempt stored before the options were) reads as the default.

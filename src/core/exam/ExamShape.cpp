@@ -44,10 +44,9 @@ Failure readFailure(Database &database, int exam, const QSqlQuery &query)
 
 Result<void> begin(Database &database, int exam, const ExamShape &shape)
 {
-    return database.execInTransaction(
-        {{statements::clearQuestionChoicesStatement(), {exam}},
-         {statements::storeExamOptionsStatement(),
-          QVariantList{exam, shape.missed} + examoptions::storedValues(shape.options)}});
+    return database.execInTransaction({{statements::clearQuestionChoicesStatement(), {exam}},
+                                       {statements::storeExamOptionsStatement(),
+                                        QVariantList{exam, shape.missed} + examoptions::storedValues(shape.options)}});
 }
 
 Result<std::optional<ExamShape>> find(Database &database, int exam)
