@@ -93,7 +93,8 @@ int main(int argc, char *argv[])
     SystemRegistry registry;
     Platform platform{prompts, programEnd, printer, clock, launcher, registry};
 
-    Application corvantis(platform, QDir(bank.folder).filePath(QString::fromLatin1(bank::kDatabaseFileName)));
+    Application corvantis(platform, QDir(bank.folder).filePath(QString::fromLatin1(bank::kDatabaseFileName)),
+                          UserSettings::userStore());
     // A logout, a shutdown or a kill asks for an end: the marks of the
     // question on screen and the exam's progress are stored, the bank closed.
     EndSignals endSignals;

@@ -142,6 +142,16 @@ QStringList programTableStatements()
         QStringLiteral("CREATE TABLE IF NOT EXISTS attempt_answers (attempt INTEGER NOT NULL "
                        "REFERENCES attempts (id) ON DELETE CASCADE, ID INTEGER NOT NULL, correct INTEGER NOT NULL, "
                        "PRIMARY KEY (attempt, ID))"),
+        // How the exam under way was shaped by the candidate's options, and how each of its questions is shown.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS exam_options (exam INTEGER PRIMARY KEY, missed INTEGER, "
+                       "questions INTEGER, minutes INTEGER, untimed INTEGER, extra_percent INTEGER, shuffle INTEGER, "
+                       "study INTEGER, hide_clock INTEGER)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS question_choices (exam INTEGER NOT NULL, ID INTEGER NOT NULL, "
+                       "choice_order TEXT, checked INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (exam, ID))"),
+        // The options of an attempt; an attempt without a row was taken as the default exam.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS attempt_options (attempt INTEGER PRIMARY KEY "
+                       "REFERENCES attempts (id) ON DELETE CASCADE, questions INTEGER, minutes INTEGER, "
+                       "untimed INTEGER, extra_percent INTEGER, shuffle INTEGER, study INTEGER, hide_clock INTEGER)"),
     };
 }
 
@@ -199,10 +209,54 @@ QString addAttemptAnswerStatement()
                           " VALUES ((SELECT max(id) FROM attempts), ?, ?)");
 }
 
+QString optionColumns()
+{
+    return QStringLiteral("questions, minutes, untimed, extra_percent, shuffle, study, hide_clock");
+}
+
+QString storeExamOptionsStatement()
+{
+    return QStringLiteral("INSERT OR REPLACE INTO exam_options (exam, missed, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .arg(optionColumns());
+}
+
+QString examOptionsQuery()
+{
+    return QStringLiteral("SELECT missed, %1 FROM exam_options WHERE exam = ?").arg(optionColumns());
+}
+
+QString clearQuestionChoicesStatement()
+{
+    return QStringLiteral("DELETE FROM question_choices WHERE exam = ?");
+}
+
+QString storeQuestionChoicesStatement()
+{
+    return QStringLiteral(
+        "INSERT OR REPLACE INTO question_choices (exam, ID, choice_order, checked) VALUES (?, ?, ?, ?)");
+}
+
+QString questionChoicesQuery()
+{
+    return QStringLiteral("SELECT ID, choice_order, checked FROM question_choices WHERE exam = ?");
+}
+
+QString addAttemptOptionsStatement()
+{
+    return QStringLiteral("INSERT INTO attempt_options (attempt, %1) VALUES ((SELECT max(id) FROM attempts), "
+                          "?, ?, ?, ?, ?, ?, ?)")
+        .arg(optionColumns());
+}
+
 QString attemptsQuery()
 {
-    return QStringLiteral("SELECT id, exam, candidate, started, ended, seconds_used, questions, wrong, "
-                          "score, passed FROM attempts ORDER BY ended DESC, id DESC");
+    QString options;
+    for (const QString &column : optionColumns().split(QStringLiteral(", ")))
+        options += QStringLiteral(", attempt_options.") + column;
+    return QStringLiteral("SELECT id, exam, candidate, started, ended, seconds_used, attempts.questions, wrong, "
+                          "score, passed%1 FROM attempts LEFT JOIN attempt_options ON attempt_options.attempt = "
+                          "attempts.id ORDER BY ended DESC, id DESC")
+        .arg(options);
 }
 
 QString missedQuestionsQuery(int n)

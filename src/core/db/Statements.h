@@ -72,12 +72,33 @@ QString addAttemptStatement();
 // binds the question ID, then whether it was answered rightly.
 QString addAttemptAnswerStatement();
 // Every attempt, newest first: id, exam, candidate, started, ended,
-// seconds_used, questions, wrong, score, passed.
+// seconds_used, questions, wrong, score, passed, then its option columns
+// (Null for an attempt stored without them).
 QString attemptsQuery();
 // The questions of exam n answered wrongly in its attempts that are still in
 // its answer sheet, each once, the most recently missed first; binds the exam
 // number, then the most to give.
 QString missedQuestionsQuery(int n);
+
+// The options an exam was taken with, as exam_options and attempt_options
+// store them: questions, minutes, untimed, extra_percent, shuffle, study, hide_clock.
+QString optionColumns();
+// The options of the exam under way (exam_options), stored at its start in
+// place of those of the exam's last start; binds exam, missed (an exam on
+// the questions missed before), then the option columns.
+QString storeExamOptionsStatement();
+// The stored options of exam n: missed, then the option columns; binds the exam number.
+QString examOptionsQuery();
+// The order each drawn question's choices are shown in, and whether study
+// mode checked it (question_choices). Clears those of an exam; binds the exam number.
+QString clearQuestionChoicesStatement();
+// Stores one question's; binds exam, ID, choice_order ("3142": the answer
+// slots top to bottom), checked.
+QString storeQuestionChoicesStatement();
+// Every stored question of exam n: ID, choice_order, checked; binds the exam number.
+QString questionChoicesQuery();
+// The options of the attempt appended last (attempt_options); binds the option columns.
+QString addAttemptOptionsStatement();
 
 // Creates, unless it is there, the index of the answer-sheet rows of exam n
 // that hold a mark: a partial index that the reset above reads. The program

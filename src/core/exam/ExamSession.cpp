@@ -13,19 +13,31 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
 
-ExamSession::ExamSession(Database &database, int exam, QString candidateName, QDateTime startedAt, QObject *parent)
+namespace {
+
+// An untimed exam's clock counts up; its progress counts down from a day, the
+// longest an attempt may take, so it is taken up again as a timed one is.
+constexpr qint64 kUntimedSeconds = 24 * 60 * 60;
+
+} // namespace
+
+ExamSession::ExamSession(Database &database, int exam, QString candidateName, QDateTime startedAt,
+                         const ExamOptions &options, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_exam(exam)
     , m_candidateName(std::move(candidateName))
     , m_startedAt(std::move(startedAt))
     , m_questions(new DataSource(database, DataSource::Mode::Updatable, this))
-    , m_clock(new TickClock(TickClock::Kind::Countdown, qint64(kExamMinutes) * 60, this))
+    , m_clock(options.untimed ? new TickClock(TickClock::Kind::Elapsed, kUntimedSeconds, this)
+                              : new TickClock(TickClock::Kind::Countdown, options.examSeconds(), this))
+    , m_options(options)
 {
     const QString sheet = bank::answerSheetTable(exam);
     m_questions->setWriteBack({sheet,
@@ -33,7 +45,8 @@ ExamSession::ExamSession(Database &database, int exam, QString candidateName, QD
                                {QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"),
                                 QStringLiteral("correctanswer3"), QStringLiteral("correctanswer4")}});
     connect(m_questions, &DataSource::fieldChanged, this, &ExamSession::updateAnswered);
-    connect(m_clock, &TickClock::ticked, this, &ExamSession::checkTimeWarning);
+    if (!options.untimed)
+        connect(m_clock, &TickClock::ticked, this, &ExamSession::checkTimeWarning);
     connect(m_clock, &TickClock::ticked, this, [this] {
         if (m_clock->elapsedSeconds() % kProgressSeconds == 0)
             (void)storeProgress(); // a move or the next store writes it again
@@ -44,12 +57,15 @@ ExamSession::~ExamSession() = default;
 
 Result<ExamSession::Start> ExamSession::start(QRandomGenerator &random)
 {
-    Result<DrawnQuestions> draw = drawRandomQuestions(m_database, m_exam, kExamQuestions, random);
+    Result<DrawnQuestions> draw = drawRandomQuestions(m_database, m_exam, m_options.questions, random);
     if (!draw)
         return Failure{draw.error()};
     if (draw->tooFew)
         return Start::TooFewQuestions;
     m_drawnIds = draw->ids;
+    m_scoredQuestions = int(m_drawnIds.size());
+    if (Result<void> begun = beginShape(); !begun)
+        return Failure{begun.error()};
     if (Result<void> opened = openQuestions(); !opened)
         return Failure{opened.error()};
     if (Result<void> stored = storeProgress(); !stored)
@@ -66,7 +82,11 @@ Result<ExamSession::Start> ExamSession::startOn(const QList<qint64> &ids, qint64
         return Start::TooFewQuestions;
     m_drawnIds = draw->ids;
     m_scoredQuestions = int(m_drawnIds.size());
-    m_clock->setTotalSeconds(secondsPerQuestion * m_scoredQuestions);
+    m_missed = true;
+    if (!m_options.untimed)
+        m_clock->setTotalSeconds(m_options.withExtraTime(secondsPerQuestion * m_scoredQuestions));
+    if (Result<void> begun = beginShape(); !begun)
+        return Failure{begun.error()};
     if (Result<void> opened = openQuestions(); !opened)
         return Failure{opened.error()};
     if (Result<void> stored = storeProgress(); !stored)
@@ -256,10 +276,15 @@ Result<void> ExamSession::storeForLater()
     return storeProgress();
 }
 
-Result<void> ExamSession::resume(const UnfinishedExam &unfinished)
+Result<void> ExamSession::resume(const UnfinishedExam &unfinished, bool missed)
 {
     if (Result<void> opened = openStoredDraw(); !opened)
         return opened;
+    Result<QHash<qint64, QuestionChoices>> choices = examshape::readChoices(m_database, m_exam);
+    if (!choices)
+        return Failure{choices.error()};
+    m_choices = *choices;
+    m_missed = missed;
     if (Result<void> moved = m_questions->moveTo(std::clamp(unfinished.position, 0, questionCount() - 1)); !moved)
         return moved;
     if (unfinished.secondsTotal > 0)
@@ -335,6 +360,52 @@ void ExamSession::checkTimeWarning(qint64 secondsLeft)
     emit timeWarning(secondsLeft);
 }
 
+Result<void> ExamSession::beginShape()
+{
+    m_choices.clear();
+    return noticed(examshape::begin(m_database, m_exam, {m_options, m_missed}));
+}
+
+QuestionChoices ExamSession::shownChoices()
+{
+    if (!m_questions->hasCurrentRow())
+        return {};
+    const qint64 id = currentId();
+    if (const auto known = m_choices.constFind(id); known != m_choices.cend())
+        return *known;
+    QuestionChoices choices;
+    if (m_options.shuffle) {
+        choices.order = examshape::drawOrder(*QRandomGenerator::global());
+        (void)noticed(examshape::storeChoices(m_database, m_exam, id, choices)); // kept for this run at least
+    }
+    m_choices.insert(id, choices);
+    return choices;
+}
+
+Result<void> ExamSession::check()
+{
+    if (!m_questions->hasCurrentRow())
+        return Failure{QStringLiteral("No current record.")};
+    QuestionChoices choices = shownChoices();
+    if (choices.checked)
+        return {};
+    choices.checked = true;
+    // The marks go first: a checked answer is the one stored.
+    if (Result<void> written = noticed(m_questions->submit()); !written)
+        return written;
+    if (Result<void> stored = noticed(examshape::storeChoices(m_database, m_exam, currentId(), choices)); !stored)
+        return stored;
+    m_choices.insert(currentId(), choices);
+    return {};
+}
+
+Result<std::array<bool, 4>> ExamSession::rightChoices() const
+{
+    if (!m_questions->hasCurrentRow())
+        return Failure{QStringLiteral("No current record.")};
+    return examshape::readKey(m_database, m_exam, currentId());
+}
+
 Result<qint64> ExamSession::recordShownAnswer()
 {
     if (!m_questions->hasCurrentRow())
@@ -366,7 +437,8 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
                           .wrong = recorded.result.wrongAnswers,
                           .score = recorded.result.score,
                           .passed = recorded.result.passed,
-                          .damage = {}};
+                          .damage = {},
+                          .options = m_options};
     QList<qint64> asked;
     for (const QuestionState &state : std::as_const(m_states))
         asked.append(state.id);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/exam/ExamOptions.h"
 #include "core/exam/ExamProgress.h"
 #include "core/exam/ExamRules.h"
+#include "core/exam/ExamShape.h"
 #include "core/exam/History.h"
 #include "core/exam/Scoring.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -34,7 +37,10 @@ class ExamSession final : public QObject
     Q_OBJECT
 
 public:
-    ExamSession(Database &database, int exam, QString candidateName, QDateTime startedAt, QObject *parent = nullptr);
+    // The options shape the draw, the clock and the questions' choices; by
+    // default the exam is the fixed one.
+    ExamSession(Database &database, int exam, QString candidateName, QDateTime startedAt,
+                const ExamOptions &options = {}, QObject *parent = nullptr);
     ~ExamSession() override;
 
     enum class Start { Started, TooFewQuestions };
@@ -51,8 +57,10 @@ public:
     Result<void> openStoredDraw();
 
     // Takes up an unfinished exam: its draw, the question it was on, its time
-    // left, and its pause (startsPaused()).
-    Result<void> resume(const UnfinishedExam &unfinished);
+    // left, and its pause (startsPaused()); with missed, an exam on the
+    // questions missed before. The orders of its choices and the questions
+    // study mode checked are read again.
+    Result<void> resume(const UnfinishedExam &unfinished, bool missed = false);
     bool startsPaused() const { return m_startsPaused; }
 
     int exam() const { return m_exam; }
@@ -61,6 +69,9 @@ public:
     const QList<qint64> &drawnIds() const { return m_drawnIds; }
     // The questions a score is a share of: 60, or the questions of an exam on given questions.
     int scoredQuestions() const { return m_scoredQuestions; }
+    const ExamOptions &options() const { return m_options; }
+    // An exam on the questions missed before, not a random draw.
+    bool isOnMissedQuestions() const { return m_missed; }
 
     // The question on screen: its fields and marks. A tick changes the marks,
     // written at the next move; a write that fails is reported through the
@@ -90,6 +101,15 @@ public:
     int markedForReviewCount() const;
     // Marks or unmarks the question on screen for review, stored at once.
     Result<void> setMarkedForReview(bool marked);
+
+    // How the question on screen shows its choices: the bank's order, or
+    // with shuffled choices an order drawn when it is first shown and kept
+    // for the exam. A failed store keeps the order for this run.
+    QuestionChoices shownChoices();
+    // Study mode: the question on screen is checked, its answer locked from now on.
+    Result<void> check();
+    // The right choices of the question on screen by answer slot.
+    Result<std::array<bool, 4>> rightChoices() const;
 
     // The question on screen becomes the one row of showans; gives its ID.
     Result<qint64> recordShownAnswer();
@@ -160,6 +180,7 @@ private:
     };
 
     Result<void> noticed(Result<void> written);
+    Result<void> beginShape();
     UnfinishedExam stand() const;
     Result<void> openQuestions();
     Result<void> readQuestionStates();
@@ -174,6 +195,9 @@ private:
     DataSource *m_questions;
     TickClock *m_clock;
     QList<QuestionState> m_states;
+    ExamOptions m_options;
+    bool m_missed = false;
+    QHash<qint64, QuestionChoices> m_choices; // of the questions shown, by ID
     std::optional<RecordedResult> m_recorded;
     std::optional<UnstoredAttempt> m_unstored;
     int m_scoredQuestions = kExamQuestions; // a score is a share of these

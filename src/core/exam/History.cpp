@@ -79,6 +79,10 @@ Attempt readAttempt(const QSqlQuery &read)
     attempt.score = int(number(8, "score", 0, kMostScore));
     attempt.passed = number(9, "verdict", 0, 1) != 0;
     attempt.damage = faults.join(QStringLiteral("; "));
+    QVariantList options;
+    for (int column = 10; column < 17; ++column)
+        options.append(read.value(column));
+    attempt.options = examoptions::fromStored(options);
     return attempt;
 }
 
@@ -103,6 +107,7 @@ Result<void> recordAttempt(Database &database, const Attempt &attempt, const QLi
         {statements::addAttemptStatement(),
          {attempt.exam, attempt.candidate, storedDateTime(attempt.started), storedDateTime(ended), attempt.secondsUsed,
           attempt.questions, attempt.wrong, attempt.score, attempt.passed}}};
+    store.append({statements::addAttemptOptionsStatement(), examoptions::storedValues(attempt.options)});
     for (const qint64 id : questions)
         store.append({statements::addAttemptAnswerStatement(), {id, !wrong.contains(id)}});
     store.append({statements::clearProgressStatement(), {attempt.exam}});
@@ -128,7 +133,7 @@ QList<ExamStatistics> statistics(const QList<Attempt> &newestFirst)
     QMap<int, ExamStatistics> byExam;
     QMap<int, qint64> totals;
     for (const Attempt &attempt : newestFirst) {
-        if (!attempt.damage.isEmpty())
+        if (!attempt.damage.isEmpty() || attempt.isPractice())
             continue;
         ExamStatistics &stats = byExam[attempt.exam];
         if (stats.attempts == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/exam/ExamOptions.h"
 
 #include <QDateTime>
 #include <QList>
@@ -26,6 +27,11 @@ struct Attempt {
     // empty when it can. A damaged attempt is shown as such and counts in no
     // score of its exam.
     QString damage;
+    // The options it was taken with; the default for an attempt stored without them.
+    ExamOptions options = {};
+
+    // An attempt in study mode is practice: it is shown apart from the exams.
+    bool isPractice() const { return options.studyMode; }
 };
 
 // The scores of one exam's attempts.
@@ -53,7 +59,7 @@ Result<QList<Attempt>> readAttempts(Database &database);
 
 // For each exam with sound attempts, in exam order: the best, the last
 // (newest) and the average score. Takes the attempts newest first, as
-// readAttempts gives them; damaged ones are left out.
+// readAttempts gives them; damaged ones and practice are left out.
 QList<ExamStatistics> statistics(const QList<Attempt> &newestFirst);
 
 // The questions of an exam answered wrongly in its stored attempts that are

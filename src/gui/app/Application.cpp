@@ -4,6 +4,7 @@
 #include "core/exam/ExamSession.h"
 #include "gui/app/AccessBankOffer.h"
 #include "gui/app/MainWindow.h"
+#include "gui/exam/ExamOptionsDialog.h"
 #include "gui/exam/StartNotice.h"
 #include "gui/exam/TestInformationWindow.h"
 #include "gui/info/AboutBox.h"
@@ -14,10 +15,11 @@
 #include "gui/platform/Prompts.h"
 #include "gui/review/ReviewWindow.h"
 
-Application::Application(Platform &platform, const QString &bankPath)
+Application::Application(Platform &platform, const QString &bankPath, std::unique_ptr<QSettings> settings)
     : m_platform(platform)
     , m_database(bankPath.isEmpty() ? QString::fromLatin1(bank::kDatabaseFileName) : bankPath)
-    , m_flow(m_database, platform, m_windows)
+    , m_settings(std::move(settings))
+    , m_flow(m_database, platform, m_windows, m_settings)
 {
     // Whichever window first needs the bank asks about an Access file found in its place.
     m_database.setAccessFileHandler(
@@ -55,10 +57,15 @@ void Application::registerWindows()
         QObject::connect(window, &MainWindow::examRequested, &m_flow, &ExamFlow::chooseExam);
         QObject::connect(window, &MainWindow::reviewRequested, &m_flow, &ExamFlow::reviewExam);
         QObject::connect(window, &MainWindow::progressRequested, &m_flow, &ExamFlow::showProgress);
+        QObject::connect(window, &MainWindow::optionsRequested, window, [this] { showOptions(); });
         return window;
     });
     m_windows.registerWindow(WindowId::TestInformation, [this] {
-        auto *window = new TestInformationWindow(m_database, m_platform);
+        // The box of the number of questions tells the count of an exam the options or the missed questions shape.
+        auto *window = new TestInformationWindow(m_database, m_platform, [this]() -> std::optional<int> {
+            const StartNotice::ExamSize size = m_flow.pendingExamSize();
+            return size.shaped ? std::optional(size.questions) : std::nullopt;
+        });
         QObject::connect(window, &TestInformationWindow::nextRequested, &m_flow, &ExamFlow::showStartNotice);
         QObject::connect(window, &TestInformationWindow::startAbandoned, &m_flow, &ExamFlow::abandonStart);
         return window;
@@ -85,4 +92,14 @@ void Application::registerWindows()
             return window;
         });
     }
+}
+
+// Made afresh at every showing, so it shows the options kept; gone when answered.
+void Application::showOptions()
+{
+    m_windows.showNew(WindowId::Options, [this] {
+        auto *dialog = new ExamOptionsDialog(m_settings, m_windows.find(WindowId::Main));
+        QObject::connect(dialog, &QDialog::finished, dialog, [this] { m_windows.discard(WindowId::Options); });
+        return dialog;
+    });
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/db/Database.h"
+#include "core/platform/UserSettings.h"
 #include "gui/app/ExamFlow.h"
 #include "gui/kit/WindowRegistry.h"
+
+#include <memory>
 
 struct Platform;
 
@@ -12,8 +15,9 @@ struct Platform;
 class Application
 {
 public:
-    // The bank is the file at bankPath; by default varnex09.mdb in the current folder.
-    explicit Application(Platform &platform, const QString &bankPath = {});
+    // The bank is the file at bankPath; by default varnex09.mdb in the current
+    // folder. The user's options are kept in settings; without, for the run only.
+    explicit Application(Platform &platform, const QString &bankPath = {}, std::unique_ptr<QSettings> settings = {});
     ~Application();
 
     // Shows the main window; the program then runs on window events.
@@ -26,12 +30,15 @@ public:
     Database &database() { return m_database; }
     WindowDirectory &windows() { return m_windows; }
     ExamFlow &flow() { return m_flow; }
+    UserSettings &settings() { return m_settings; }
 
 private:
     void registerWindows();
+    void showOptions();
 
     Platform &m_platform;
     Database m_database;
     WindowRegistry m_windows;
+    UserSettings m_settings;
     ExamFlow m_flow; // after the bank: its session is gone before the connection
 };

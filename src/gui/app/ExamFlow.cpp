@@ -5,8 +5,10 @@
 #include "core/exam/ExamProgress.h"
 #include "core/exam/ExamRules.h"
 #include "core/exam/ExamSession.h"
+#include "core/exam/ExamShape.h"
 #include "core/exam/History.h"
 #include "core/platform/Clock.h"
+#include "core/platform/UserSettings.h"
 #include "gui/exam/ExamWindow.h"
 #include "gui/exam/ExhibitViewer.h"
 #include "gui/exam/ShowAnswerWindow.h"
@@ -20,10 +22,11 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
-ExamFlow::ExamFlow(Database &database, Platform &platform, WindowDirectory &windows)
+ExamFlow::ExamFlow(Database &database, Platform &platform, WindowDirectory &windows, const UserSettings &settings)
     : m_database(database)
     , m_platform(platform)
     , m_windows(windows)
+    , m_settings(settings)
 {
 }
 
@@ -68,11 +71,13 @@ void ExamFlow::startExam()
     QWidget *notice = m_windows.find(WindowId::StartNotice);
     // Taken before the draw, which replaces the one draw all exams share.
     if (Result<std::unique_ptr<ExamLock>> lock = ExamLock::takeForDraw(m_database, m_pending->exam); lock) {
+        const ExamOptions options = m_settings.examOptions();
         auto session = std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName,
-                                                     m_platform.clock.now());
+                                                     m_platform.clock.now(), options);
         QRandomGenerator random = QRandomGenerator::securelySeeded();
         const Result<ExamSession::Start> started =
-            m_pending->givenIds ? session->startOn(*m_pending->givenIds, kSecondsPerQuestion) : session->start(random);
+            m_pending->givenIds ? session->startOn(*m_pending->givenIds, options.secondsPerQuestion())
+                                : session->start(random);
         if (started && *started == ExamSession::Start::Started && runExam(std::move(session), std::move(*lock)))
             return;
         if (!started)
@@ -189,6 +194,9 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
     if (!found || !found->has_value() || (exam && (*found)->exam != *exam))
         return false; // a bank that cannot be read says so when a window needs it
     const UnfinishedExam &unfinished = **found;
+    // An exam started before there were options is the fixed one.
+    const Result<std::optional<ExamShape>> stored = examshape::find(m_database, unfinished.exam);
+    const ExamShape shape = stored && stored->has_value() ? **stored : ExamShape{};
     QWidget *main = m_windows.find(WindowId::Main);
     // Held from here: a copy of the program running this exam holds it, and
     // then the exam is no unfinished one.
@@ -199,20 +207,24 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
         return exam.has_value();
     }
     // One substitution for all values, so a "%6" in the name stays a "%6".
+    const QString described = examoptions::describeExam(shape.options, shape.missed);
     const QString question =
         QStringLiteral("An unfinished Varnex Exam #%1 of %2, started on %3 at %4, with %5 of %6 questions answered "
-                       "and %7 left, was found. Do you want to continue it?")
-            .arg(QString::number(unfinished.exam), isolatedName(unfinished.candidate),
-                 examDateText(unfinished.started.date()), timeOfDayText(unfinished.started.time()),
-                 QString::number(unfinished.answered), QString::number(unfinished.questions),
-                 minutesLeftText(unfinished.secondsLeft));
+                       "and %7, was found. Do you want to continue it?")
+            .arg(described.isEmpty() ? QString::number(unfinished.exam)
+                                     : QStringLiteral("%1 \u2014 %2 \u2014").arg(unfinished.exam).arg(described),
+                 isolatedName(unfinished.candidate), examDateText(unfinished.started.date()),
+                 timeOfDayText(unfinished.started.time()), QString::number(unfinished.answered),
+                 QString::number(unfinished.questions),
+                 shape.options.untimed ? QStringLiteral("no time limit")
+                                       : minutesLeftText(unfinished.secondsLeft) + QStringLiteral(" left"));
     const Prompts::Answer answer = m_platform.prompts.askYesNo(main, question, Prompts::Icon::Question);
     if (answer == Prompts::Answer::Interrupted)
         return false; // the program is ending: the exam stays as it was
     if (answer == Prompts::Answer::Yes) {
-        auto session =
-            std::make_unique<ExamSession>(m_database, unfinished.exam, unfinished.candidate, unfinished.started);
-        if (const Result<void> resumed = session->resume(unfinished); !resumed) {
+        auto session = std::make_unique<ExamSession>(m_database, unfinished.exam, unfinished.candidate,
+                                                     unfinished.started, shape.options);
+        if (const Result<void> resumed = session->resume(unfinished, shape.missed); !resumed) {
             m_platform.prompts.message(main, resumed.error(), Prompts::Icon::Critical);
             return false;
         }
@@ -376,7 +388,7 @@ void ExamFlow::endProgress()
 bool ExamFlow::practiseMissedQuestions(int exam)
 {
     QWidget *progress = m_windows.find(WindowId::Progress);
-    const Result<QList<qint64>> missed = history::missedQuestions(m_database, exam, kExamQuestions);
+    const Result<QList<qint64>> missed = history::missedQuestions(m_database, exam, m_settings.examOptions().questions);
     if (!missed) {
         m_platform.prompts.message(progress, missed.error(), Prompts::Icon::Critical);
         return false;
@@ -417,11 +429,13 @@ std::optional<QString> ExamFlow::askCandidateName(QWidget *parent)
 
 StartNotice::ExamSize ExamFlow::pendingExamSize() const
 {
+    const ExamOptions options = m_settings.examOptions();
     if (m_pending && m_pending->givenIds) {
         const int questions = int(m_pending->givenIds->size());
-        return {questions, qint64(questions) * kSecondsPerQuestion};
+        return {questions, options.withExtraTime(qint64(questions) * options.secondsPerQuestion()), options.untimed,
+                true};
     }
-    return {kExamQuestions, qint64(kExamMinutes) * 60};
+    return {options.questions, options.examSeconds(), options.untimed, !options.isDefault()};
 }
 
 // The windows of the exam are deleted later: the session they were given

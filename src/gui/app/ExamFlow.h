@@ -14,6 +14,8 @@
 class Database;
 class ExamSession;
 class QWidget;
+class UserSettings;
+struct ExamOptions;
 struct Platform;
 
 // The road of a timed exam through its windows, held in one place: the name
@@ -29,7 +31,8 @@ class ExamFlow final : public QObject
     Q_OBJECT
 
 public:
-    ExamFlow(Database &database, Platform &platform, WindowDirectory &windows);
+    // Each exam is started with the options of the settings as they are at its start.
+    ExamFlow(Database &database, Platform &platform, WindowDirectory &windows, const UserSettings &settings);
     ~ExamFlow();
 
     // The exam under way, from the start notice's OK to the score sheet's Exit.
@@ -96,7 +99,8 @@ public:
     void endProgress();
     // Progress, Practise Missed Questions: a timed exam on the questions of
     // the exam answered wrongly in its stored attempts (the most recently
-    // missed first, at most kExamQuestions, kSecondsPerQuestion each), through
+    // missed first, at most the options' number of questions, at their time
+    // a question, kSecondsPerQuestion by default), through
     // the same start as any exam: the name, the test information, the notice.
     // False, after a message saying so, when there are none.
     bool practiseMissedQuestions(int exam);
@@ -119,6 +123,7 @@ private:
     Database &m_database;
     Platform &m_platform;
     WindowDirectory &m_windows;
+    const UserSettings &m_settings;
     std::optional<PendingStart> m_pending;
     std::unique_ptr<ExamSession> m_session;
     std::unique_ptr<ExamLock> m_lock; // the running exam's, released when its session ends

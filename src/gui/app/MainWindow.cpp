@@ -34,6 +34,7 @@ void MainWindow::buildMenus()
     addItem(exam, "mnuExamsub1", QStringLiteral("Varnex E&xam #1"), [this] { emit examRequested(1); });
     addItem(exam, "mnuExamsub2", QStringLiteral("Varnex E&xam #2"), [this] { emit examRequested(2); });
     addItem(exam, "mnuExamsub3", QStringLiteral("Varnex Ex&am #3"), [this] { emit examRequested(3); });
+    addItem(exam, "mnuExamOptions", QStringLiteral("&Options..."), [this] { emit optionsRequested(); });
     addItem(exam, "mnuFileSubExit", QStringLiteral("&Exit"), [this] {
         if (confirmQuit())
             m_platform.programEnd.endNow();

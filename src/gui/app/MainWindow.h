@@ -22,6 +22,8 @@ signals:
     void examRequested(int exam);
     // Review menu: the answer key of exam 1, 2 or 3.
     void reviewRequested(int exam);
+    // Exam menu, Options.
+    void optionsRequested();
     // Review menu, Progress.
     void progressRequested();
 

@@ -1,6 +1,7 @@
 #include "gui/exam/ExamWindow.h"
 
 #include "core/db/DataSource.h"
+#include "core/exam/ExamOptions.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/TickClock.h"
 #include "gui/exam/QuestionOverview.h"
@@ -71,11 +72,15 @@ void ExamWindow::buildControls()
     twelve.setPointSize(12);
     m_pause->setFont(twelve);
     connect(m_pause, &QPushButton::clicked, this, &ExamWindow::togglePause);
-    auto *timeLeft = new QLabel(QStringLiteral("Time Left:"), this);
-    timeLeft->setObjectName(QStringLiteral("Label1"));
-    timeLeft->setFont(appstyle::formFont(true));
-    timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // An untimed exam's clock counts the time used; a hidden one comes back with the warnings.
+    const ExamOptions &options = m_session.options();
+    m_timeLeft = new QLabel(options.untimed ? QStringLiteral("Time Used:") : QStringLiteral("Time Left:"), this);
+    m_timeLeft->setObjectName(QStringLiteral("Label1"));
+    m_timeLeft->setFont(appstyle::formFont(true));
+    m_timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_clock = clockDisplay(m_session.clock(), this);
+    m_timeLeft->setVisible(!options.hideClock);
+    m_clock->setVisible(!options.hideClock);
     connect(&m_session.clock(), &TickClock::timeUp, this, &ExamWindow::finishExam);
     // Shown from the first warning on; the clock changes its look with it.
     m_timeWarning = new QLabel(this);
@@ -98,7 +103,7 @@ void ExamWindow::buildControls()
     top->addSpacing(24);
     top->addWidget(m_pause);
     top->addSpacing(24);
-    top->addWidget(timeLeft);
+    top->addWidget(m_timeLeft);
     top->addWidget(m_clock);
 
     // The question, with the Exhibit button at its right.
@@ -136,6 +141,24 @@ void ExamWindow::buildControls()
                                 .options = true},
                                *m_shown, this);
 
+    // Study mode: Check beside the choices, and under them whether the answer is right and why.
+    m_check = new QPushButton(QStringLiteral("Chec&k"), this);
+    m_check->setObjectName(QStringLiteral("cmdCheck"));
+    m_check->setAutoDefault(false);
+    m_check->setAccessibleDescription(QStringLiteral("Shows whether the answer is right, and locks it"));
+    connect(m_check, &QPushButton::clicked, this, &ExamWindow::checkAnswer);
+    m_feedback = new QLabel(this);
+    m_feedback->setObjectName(QStringLiteral("lblFeedback"));
+    m_feedback->setTextFormat(Qt::PlainText);
+    m_feedback->setWordWrap(true);
+    m_feedback->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_feedback->setFocusPolicy(Qt::NoFocus);
+    m_check->setVisible(options.studyMode);
+    m_feedback->hide();
+    auto *choices = new QHBoxLayout;
+    choices->addLayout(m_choices, 1);
+    choices->addWidget(m_check, 0, Qt::AlignTop);
+
     auto makeButton = [this](const char *name, const QString &caption, void (ExamWindow::*handler)()) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
@@ -172,7 +195,8 @@ void ExamWindow::buildControls()
     layout->addLayout(top);
     layout->addLayout(questionRow, 3);
     layout->addWidget(bestChoice);
-    layout->addLayout(m_choices, 4);
+    layout->addLayout(choices, 4);
+    layout->addWidget(m_feedback);
     layout->addLayout(overview);
     layout->addLayout(bottom);
     orderTabStops();
@@ -185,7 +209,7 @@ void ExamWindow::orderTabStops()
 {
     QList<QWidget *> order = {findChild<QWidget *>(QStringLiteral("Text1")), m_markForReview, m_pause, m_question,
                               m_exhibit};
-    order << m_choices->tabStops() << m_overview;
+    order << m_choices->tabStops() << m_check << m_overview;
     for (const char *name : {"CmdNextQ", "cmdPrevQ", "Command1", "cmdEndExam"})
         order << findChild<QWidget *>(QString::fromLatin1(name));
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -195,7 +219,9 @@ void ExamWindow::orderTabStops()
 // The exam's first question on screen, its clock running.
 bool ExamWindow::load()
 {
-    setWindowTitle(QStringLiteral("Exam #%1").arg(m_session.exam()));
+    const QString described = examoptions::describeExam(m_session.options(), m_session.isOnMissedQuestions());
+    setWindowTitle(described.isEmpty() ? QStringLiteral("Exam #%1").arg(m_session.exam())
+                                       : QStringLiteral("Exam #%1 \u2014 %2").arg(m_session.exam()).arg(described));
     showQuestion();
     m_session.clock().start();
     if (m_session.startsPaused()) // an exam taken up again as it was left
@@ -212,21 +238,33 @@ void ExamWindow::togglePause()
 
 void ExamWindow::next()
 {
-    if (m_session.next())
+    if (checkBeforeMove() && m_session.next())
         showQuestion();
 }
 
 void ExamWindow::previous()
 {
-    if (m_session.previous())
+    if (checkBeforeMove() && m_session.previous())
         showQuestion();
 }
 
 // A jump from the overview writes the marks of the question left, as Next does.
 void ExamWindow::goTo(int position)
 {
-    if (m_session.goTo(position))
+    if (checkBeforeMove() && m_session.goTo(position))
         showQuestion();
+}
+
+// In study mode a move checks an answered question it leaves, as Check does.
+bool ExamWindow::checkBeforeMove()
+{
+    if (!m_session.options().studyMode || !m_session.isAnswered(m_session.position()))
+        return true;
+    if (const Result<void> checked = m_session.check(); !checked) {
+        reportError(checked.error());
+        return false;
+    }
+    return true;
 }
 
 // What the bound widgets do not show by themselves: the answer layout of the
@@ -234,7 +272,12 @@ void ExamWindow::goTo(int position)
 // The focus goes to the question, so a new question is read from its start.
 void ExamWindow::showQuestion()
 {
+    const QuestionChoices choices = m_session.shownChoices();
+    m_choices->showOrder(choices.order);
     m_choices->showLayoutOf(m_questionType->text());
+    m_choices->setLocked(choices.checked);
+    m_check->setEnabled(!choices.checked);
+    showFeedback();
     const QString number = QString::number(m_session.questionNumber());
     m_questionNumber->setText(number);
     m_questionNumber->setAccessibleName(QStringLiteral("Question No. ") + number);
@@ -255,10 +298,67 @@ void ExamWindow::markForReview(bool marked)
     }
 }
 
+// An unanswered question is not checked: there is nothing to lock.
+void ExamWindow::checkAnswer()
+{
+    if (!m_session.isAnswered(m_session.position())) {
+        m_platform.prompts.message(this, QStringLiteral("Choose an answer first, then press Check."),
+                                   Prompts::Icon::Information);
+        return;
+    }
+    if (const Result<void> checked = m_session.check(); !checked) {
+        reportError(checked.error());
+        return;
+    }
+    m_choices->setLocked(true);
+    m_check->setEnabled(false);
+    showFeedback();
+    QAccessibleEvent alert(m_feedback, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+// "Correct" or "Incorrect", the right answer by its place on screen, and the
+// explanation, under the choices of a checked question; nothing on any other.
+void ExamWindow::showFeedback()
+{
+    const QuestionChoices choices = m_session.shownChoices();
+    const Result<std::array<bool, 4>> key = m_session.rightChoices();
+    if (!choices.checked || !key) {
+        m_feedback->hide();
+        m_feedback->clear();
+        return;
+    }
+    DataSource &row = m_session.questions();
+    bool right = true;
+    QStringList answers;
+    for (int n = 0; n < 4; ++n) {
+        const int slot = choices.order[n];
+        const bool marked = row.field(QStringLiteral("correctanswer%1").arg(slot)).toLongLong() != 0;
+        right = right && marked == (*key)[slot - 1];
+        if ((*key)[slot - 1])
+            answers << QStringLiteral("choice %1, %2")
+                           .arg(n + 1)
+                           .arg(row.field(QStringLiteral("answer%1").arg(slot)).toString());
+    }
+    QString text = right ? QStringLiteral("Correct.") : QStringLiteral("Incorrect.");
+    text += QStringLiteral(" The right answer: %1.").arg(answers.join(QStringLiteral("; ")));
+    if (const QString why = row.field(QStringLiteral("explanation")).toString(); !why.isEmpty())
+        text += QStringLiteral("\n") + why;
+    m_feedback->setText(text);
+    m_feedback->setAccessibleName(text);
+    appstyle::setColour(m_feedback, QPalette::WindowText, right ? QColor(0x00, 0x60, 0x00) : appstyle::kDarkRed);
+    m_feedback->show();
+    QAccessibleEvent changed(m_feedback, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
 // Says how much time is left without stopping the candidate: a line beside
 // the clock, the clock in its warning look, and a word to assistive technology.
+// A hidden clock shows again from the first warning on.
 void ExamWindow::warnOfTime(qint64 secondsLeft)
 {
+    m_timeLeft->show();
+    m_clock->show();
     const qint64 minutes = (secondsLeft + 59) / 60;
     const QString text =
         minutes == 1 ? QStringLiteral("1 minute left") : QStringLiteral("%1 minutes left").arg(minutes);

@@ -38,6 +38,8 @@ public:
     void goTo(int position);
     void endExam();
     void showAnswer();
+    // Study mode: checks the answer on screen, shows whether it is right and locks it.
+    void checkAnswer();
 
 signals:
     // Show Answer, once the question's showans row is written.
@@ -55,6 +57,8 @@ private:
     void orderTabStops();
     void showQuestion();
     void markForReview(bool marked);
+    bool checkBeforeMove();
+    void showFeedback();
     void warnOfTime(qint64 secondsLeft);
     void showExhibit();
     // The question End Exam and the frame's close ask; empty when nothing is open.
@@ -72,6 +76,9 @@ private:
     QCheckBox *m_markForReview = nullptr;
     QLabel *m_timeWarning = nullptr;
     QLabel *m_clock = nullptr;
+    QLabel *m_timeLeft = nullptr;
+    QPushButton *m_check = nullptr;
+    QLabel *m_feedback = nullptr;
     QuestionOverview *m_overview = nullptr;
     QPushButton *m_pause = nullptr;
     QPushButton *m_exhibit = nullptr;

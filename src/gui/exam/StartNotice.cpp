@@ -10,9 +10,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-QString startNoticeText(int questions, qint64 seconds)
+QString startNoticeText(int questions, std::optional<qint64> limit)
 {
     const QString count = questions == 1 ? QStringLiteral("1 question") : QStringLiteral("%1 questions").arg(questions);
+    if (!limit)
+        return QStringLiteral("You will have %1 and no time limit. ").arg(count);
+    const qint64 seconds = *limit;
     const qint64 minutes = seconds / 60;
     QString time = minutes == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(minutes);
     if (seconds % 60 != 0)
@@ -61,7 +64,7 @@ StartNotice::StartNotice(std::function<ExamSize()> examSize)
 void StartNotice::showEvent(QShowEvent *event)
 {
     const ExamSize size = m_examSize();
-    m_notice->setText(startNoticeText(size.questions, size.seconds));
+    m_notice->setText(startNoticeText(size.questions, size.untimed ? std::nullopt : std::optional(size.seconds)));
     QWidget::showEvent(event);
 }
 

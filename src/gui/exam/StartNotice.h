@@ -3,12 +3,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
 // The notice's text: "You will have 60 questions and have to answer in 90
-// minutes or less. ", with the questions and time of the exam begun.
-QString startNoticeText(int questions, qint64 seconds);
+// minutes or less. ", with the questions and time of the exam begun; without
+// a time (an untimed exam) "You will have 30 questions and no time limit. ".
+QString startNoticeText(int questions, std::optional<qint64> seconds);
 
 // Dialog: tells the candidate the size and time of the exam. OK asks for
 // the timed exam to start; Cancel asks to go back to the main window. Neither
@@ -22,6 +24,8 @@ public:
     struct ExamSize {
         int questions;
         qint64 seconds;
+        bool untimed = false;
+        bool shaped = false; // by the options or the questions missed before: not the fixed exam
     };
 
     // The size is asked for at every showing: the exam begun may have changed.

@@ -32,9 +32,11 @@ QFont arialBold12()
 
 } // namespace
 
-TestInformationWindow::TestInformationWindow(Database &database, Platform &platform)
+TestInformationWindow::TestInformationWindow(Database &database, Platform &platform,
+                                             std::function<std::optional<int>()> shapedCount)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     , m_platform(platform)
+    , m_shapedCount(std::move(shapedCount))
     , m_data(new DataSource(database, DataSource::Mode::ReadOnly, this))
     , m_shown(new BoundWidgets(*m_data, this))
 {
@@ -153,6 +155,13 @@ bool TestInformationWindow::load()
         return false;
     }
     return true;
+}
+
+void TestInformationWindow::showEvent(QShowEvent *event)
+{
+    if (const std::optional<int> count = m_shapedCount ? m_shapedCount() : std::nullopt)
+        findChild<QLineEdit *>(QStringLiteral("Text6"))->setText(QString::number(*count));
+    QWidget::showEvent(event);
 }
 
 void TestInformationWindow::next()

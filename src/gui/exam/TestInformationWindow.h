@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class BoundWidgets;
 class DataSource;
 class Database;
@@ -18,7 +21,9 @@ class TestInformationWindow final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    TestInformationWindow(Database &database, Platform &platform);
+    // shapedCount: the number of questions of the exam begun when it is not the
+    // fixed exam's; the box of the number of questions then shows it.
+    TestInformationWindow(Database &database, Platform &platform, std::function<std::optional<int>()> shapedCount = {});
 
     bool load() override;
 
@@ -30,6 +35,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -37,6 +43,7 @@ private:
     void abandon();
 
     Platform &m_platform;
+    std::function<std::optional<int>()> m_shapedCount;
     DataSource *m_data;
     BoundWidgets *m_shown;
     QFrame *m_header;

@@ -120,20 +120,21 @@ BoundWidgets::BoundWidgets(DataSource &source, QObject *parent)
 
 void BoundWidgets::bind(QWidget *widget, const QString &fieldName)
 {
-    m_bindings.append({widget, fieldName});
+    auto written = std::make_shared<QString>(fieldName);
+    m_bindings.append({widget, fieldName, false, written});
     // A bank's text is shown as it is written: markup in it is never interpreted.
     if (auto *label = qobject_cast<QLabel *>(widget))
         label->setTextFormat(Qt::PlainText);
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        connect(button, &QAbstractButton::toggled, this, [this, button, fieldName](bool checked) {
+        connect(button, &QAbstractButton::toggled, this, [this, button, written](bool checked) {
             if (m_showing)
                 return;
             if (m_source.mode() == DataSource::Mode::Updatable) {
-                (void)m_source.setField(fieldName, checked ? 1 : 0); // a field the window may not change stays as it is
+                (void)m_source.setField(*written, checked ? 1 : 0); // a field the window may not change stays as it is
             } else if (m_source.hasCurrentRow()) {
                 // Display only: a click, a key or a screen reader's toggle shows the stored mark again.
                 const QScopedValueRollback guard(m_showing, true);
-                button->setChecked(isTicked(m_source.field(fieldName)));
+                button->setChecked(isTicked(m_source.field(*written)));
             }
         });
     }
@@ -148,6 +149,21 @@ void BoundWidgets::bindDescription(QWidget *widget, const QString &fieldName)
     m_bindings.append({widget, fieldName, true});
     if (m_source.hasCurrentRow())
         show(m_bindings.last());
+}
+
+void BoundWidgets::rebind(QWidget *widget, const QString &fieldName, bool description)
+{
+    for (Binding &binding : m_bindings) {
+        if (binding.widget != widget || binding.description != description || binding.field == fieldName)
+            continue;
+        binding.field = fieldName;
+        if (binding.written)
+            *binding.written = fieldName;
+        if (m_source.hasCurrentRow()) {
+            const QScopedValueRollback guard(m_showing, true);
+            show(binding);
+        }
+    }
 }
 
 void BoundWidgets::showCurrentRow()

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class DataSource;
 class QTimer;
 class QWidget;
@@ -27,12 +29,17 @@ public:
 
     void bind(QWidget *widget, const QString &fieldName);
     void bindDescription(QWidget *widget, const QString &fieldName);
+    // Binds a bound widget (its value, or its description) to another field
+    // of the row and shows that one: a choice shown in another place.
+    void rebind(QWidget *widget, const QString &fieldName, bool description = false);
 
 private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
         bool description = false;
+        // The field a tick writes; rebind() changes it.
+        std::shared_ptr<QString> written = {};
     };
 
     // A text box's text still being put in, step by step.

@@ -58,6 +58,8 @@ void applyAnswerLayout(const QString &questionType, const AnswerBoxes &boxes)
 
 ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *window)
     : m_use(design.use)
+    , m_shown(shown)
+    , m_markField(design.marks.field)
 {
     if (design.columnSpacing >= 0)
         setHorizontalSpacing(design.columnSpacing);
@@ -142,6 +144,30 @@ void ChoiceGrid::showLayoutOf(const QString &questionType)
     Q_ASSERT(m_boxes.options[0]);
     m_questionType = questionType;
     applyLayout();
+}
+
+void ChoiceGrid::showOrder(const std::array<int, 4> &order)
+{
+    if (order == m_slots)
+        return;
+    m_slots = order;
+    for (int n = 0; n < 4; ++n) {
+        const QString answer = QStringLiteral("answer%1").arg(order[n]);
+        m_shown.rebind(m_answers[n], answer);
+        m_shown.rebind(m_boxes.checks[n], m_markField.arg(order[n]));
+        m_shown.rebind(m_boxes.checks[n], answer, true);
+        if (m_boxes.options[n])
+            m_shown.rebind(m_boxes.options[n], answer, true);
+    }
+}
+
+void ChoiceGrid::setLocked(bool locked)
+{
+    for (int n = 0; n < 4; ++n) {
+        m_boxes.checks[n]->setEnabled(!locked);
+        if (m_boxes.options[n])
+            m_boxes.options[n]->setEnabled(!locked);
+    }
 }
 
 // Runs again after any change to an option button showing a key, so a click

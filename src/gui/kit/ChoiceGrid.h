@@ -68,12 +68,20 @@ public:
 
     // Shows the option buttons or the check boxes, as the question type asks.
     void showLayoutOf(const QString &questionType);
+    // Shows the answer slots (1..4) in this order from the top, each row's
+    // marks bound to its slot, so a mark is stored in the bank's own slot.
+    void showOrder(const std::array<int, 4> &order);
+    // A locked choice cannot be changed: its marks are shown, not taken.
+    void setLocked(bool locked);
 
 private:
     QAbstractButton *markBox(const Marks &marks, int choice, BoundWidgets &shown, QWidget *window);
     void applyLayout();
 
     Use m_use;
+    BoundWidgets &m_shown;
+    QString m_markField;
+    std::array<int, 4> m_slots{1, 2, 3, 4};
     AnswerBoxes m_boxes;
     std::array<QTextEdit *, 4> m_answers{};
     QString m_questionType;

@@ -27,6 +27,7 @@ enum class WindowId {
     HelpOrdering,      // Form34
     About,             // frmAbout
     Progress,          // frmProgress
+    Options,           // frmOptions
 };
 
 // The review window of exam 1, 2 or 3.

@@ -56,7 +56,7 @@ QChartView *makeScoreChart(const QList<Attempt> &newestFirst, QWidget *parent)
 {
     QMap<int, QList<int>> scores; // by exam, oldest first
     for (auto attempt = newestFirst.crbegin(); attempt != newestFirst.crend(); ++attempt) {
-        if (attempt->damage.isEmpty())
+        if (attempt->damage.isEmpty() && !attempt->isPractice())
             scores[attempt->exam].append(attempt->score);
     }
     qsizetype most = 1;
@@ -168,9 +168,21 @@ ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst)
         top->addWidget(makeScoreChart(newestFirst, this), 3);
         layout->addLayout(top, 1);
 
-        QTableWidget *attempts = makeAttemptsTable(newestFirst);
+        QList<Attempt> exams;
+        QList<Attempt> practice;
+        bool withOptions = false;
+        for (const Attempt &attempt : newestFirst) {
+            (attempt.isPractice() ? practice : exams).append(attempt);
+            withOptions = withOptions || !attempt.options.isDefault();
+        }
+        QTableWidget *attempts = makeAttemptsTable(exams, "tblAttempts", withOptions);
         layout->addWidget(tableLabel(QStringLiteral("&Attempts, newest first"), attempts, this));
         layout->addWidget(attempts, 1);
+        if (!practice.isEmpty()) {
+            QTableWidget *studied = makeAttemptsTable(practice, "tblPractice", withOptions);
+            layout->addWidget(tableLabel(QStringLiteral("Practice in s&tudy mode, newest first"), studied, this));
+            layout->addWidget(studied, 1);
+        }
     }
 
     auto *returnButton = new QPushButton(QStringLiteral("&Return"), this);
@@ -208,19 +220,24 @@ QTableWidget *ProgressWindow::makeStatisticsTable(const QList<ExamStatistics> &s
     return table;
 }
 
-QTableWidget *ProgressWindow::makeAttemptsTable(const QList<Attempt> &newestFirst)
+// With options, a last column says how each attempt was taken ("30 questions, study mode").
+QTableWidget *ProgressWindow::makeAttemptsTable(const QList<Attempt> &newestFirst, const char *name, bool withOptions)
 {
-    QTableWidget *table = makeTable({QStringLiteral("Date"), QStringLiteral("Exam"), QStringLiteral("Candidate"),
-                                     QStringLiteral("Questions"), QStringLiteral("Score"), QStringLiteral("Verdict"),
-                                     QStringLiteral("Time used")},
-                                    int(newestFirst.size()), this);
-    table->setObjectName(QStringLiteral("tblAttempts"));
+    QStringList headers{QStringLiteral("Date"),      QStringLiteral("Exam"),  QStringLiteral("Candidate"),
+                        QStringLiteral("Questions"), QStringLiteral("Score"), QStringLiteral("Verdict"),
+                        QStringLiteral("Time used")};
+    if (withOptions)
+        headers << QStringLiteral("Options");
+    QTableWidget *table = makeTable(headers, int(newestFirst.size()), this);
+    table->setObjectName(QString::fromLatin1(name));
     table->setUpdatesEnabled(false);
     for (int row = 0; row < newestFirst.size(); ++row) {
         const Attempt &attempt = newestFirst[row];
         table->setItem(row, 0, cell(attempt.ended.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
         table->setItem(row, 1, cell(examTitle(attempt.exam)));
         table->setItem(row, 2, cell(attempt.candidate));
+        if (withOptions)
+            table->setItem(row, 7, cell(examoptions::differences(attempt.options)));
         if (!attempt.damage.isEmpty()) {
             // None of its numbers can be trusted: none is shown as if it could.
             for (const int column : {3, 4, 6})

@@ -13,7 +13,9 @@ class QTableWidget;
 // first). The scores of each exam (best, last, average) with Practise Missed
 // Questions for the exam picked among them, a chart of each exam's scores over
 // its attempts against the pass mark, and the table of every attempt, which
-// is the chart's text for a screen reader. Return goes back to the main window.
+// is the chart's text for a screen reader. Attempts in study mode are
+// practice: listed apart, below, and left out of the scores and the chart.
+// Return goes back to the main window.
 class ProgressWindow final : public QWidget
 {
     Q_OBJECT
@@ -39,7 +41,7 @@ protected:
 
 private:
     QTableWidget *makeStatisticsTable(const QList<ExamStatistics> &statistics);
-    QTableWidget *makeAttemptsTable(const QList<Attempt> &newestFirst);
+    QTableWidget *makeAttemptsTable(const QList<Attempt> &newestFirst, const char *name, bool withOptions);
 
     QTableWidget *m_statistics = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "gui/results/ScoreSheet.h"
 
+#include "core/exam/ExamOptions.h"
 #include "core/exam/ExamRules.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/Scoring.h"
@@ -114,6 +115,13 @@ void ScoreSheet::buildControls()
     paintDarkRed(m_verdict);
     grid->addWidget(m_verdict, 5, 0, 1, 4);
 
+    // How the exam was taken, when not as the fixed exam; a study-mode sheet says so first.
+    m_options = addLabel(panel, "lblExamOptions", QString(), QStringLiteral("How the exam was taken"));
+    m_options->setWordWrap(true);
+    m_options->setAlignment(Qt::AlignCenter);
+    m_options->hide();
+    grid->addWidget(m_options, 6, 0, 1, 4);
+
     auto *printRow = new QHBoxLayout;
     QPushButton *printButton = addButton(panel, "cmdPrint", QStringLiteral("&Print"));
     QPushButton *answersButton = addButton(panel, "CmdAnswers", QStringLiteral("&View Answers"));
@@ -122,10 +130,10 @@ void ScoreSheet::buildControls()
     printRow->addSpacing(24);
     printRow->addWidget(answersButton);
     printRow->addStretch();
-    grid->addLayout(printRow, 6, 0, 1, 4);
+    grid->addLayout(printRow, 7, 0, 1, 4);
 
     QPushButton *exitButton = addButton(panel, "CmdExit", QStringLiteral("&Exit "));
-    grid->addWidget(exitButton, 7, 0, 1, 4, Qt::AlignHCenter);
+    grid->addWidget(exitButton, 8, 0, 1, 4, Qt::AlignHCenter);
 
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -176,6 +184,14 @@ bool ScoreSheet::load()
 
     // With no count there is no score to judge; the message said why.
     m_verdict->setText(result ? result->verdict : QString());
+
+    const ExamOptions &options = m_session.options();
+    if (const QString differing = examoptions::differences(options); !differing.isEmpty()) {
+        m_options->setText(options.studyMode ? QStringLiteral("Study mode (practice): ") + differing : differing);
+        m_options->show();
+    }
+    if (options.studyMode)
+        setWindowTitle(QStringLiteral("Score Sheet \u2014 Study mode"));
     return true;
 }
 

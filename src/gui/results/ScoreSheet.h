@@ -51,4 +51,5 @@ private:
     QLabel *m_passScore = nullptr;
     QLabel *m_scoreObtained = nullptr;
     QLabel *m_verdict = nullptr;
+    QLabel *m_options = nullptr;
 };

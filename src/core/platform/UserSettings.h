@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/exam/ExamOptions.h"
+
+#include <memory>
+
+#include <QSettings>
+
+// The user's options, kept with Qt's per-user settings (application
+// "Corvantis"): the exam options, remembered from one run to the next.
+// Without a settings store (the tests) they are kept for the run only.
+class UserSettings
+{
+public:
+    explicit UserSettings(std::unique_ptr<QSettings> store = {});
+    ~UserSettings();
+
+    // The user's settings of the program.
+    static std::unique_ptr<QSettings> userStore();
+
+    // The options stored, kept in range; the default when none are.
+    ExamOptions examOptions() const;
+    void setExamOptions(const ExamOptions &options);
+
+private:
+    std::unique_ptr<QSettings> m_store;
+    ExamOptions m_options;
+};
