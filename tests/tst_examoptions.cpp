@@ -4,6 +4,7 @@
 // and the history tell the exam was taken.
 #include "core/db/Database.h"
 #include "core/exam/ExamOptions.h"
+#include "core/exam/ExamProgress.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/History.h"
 #include "core/exam/TickClock.h"
@@ -84,9 +85,9 @@ private slots:
         QTest::addColumn<Options>("options");
         QTest::addColumn<QString>("text");
         QTest::newRow("default") << Options{} << QString();
-        QTest::newRow("issue example") << Options{.questions = 30, .minutes = 45, .extraTimePercent = 50,
-                                                  .shuffle = true, .studyMode = true}
-                                       << "30 questions, 45 minutes, extra time 50 %, choices shuffled, study mode";
+        QTest::newRow("issue example")
+            << Options{.questions = 30, .minutes = 45, .extraTimePercent = 50, .shuffle = true, .studyMode = true}
+            << "30 questions, 45 minutes, extra time 50 %, choices shuffled, study mode";
         QTest::newRow("untimed hides the extra time")
             << Options{.untimed = true, .extraTimePercent = 25, .hideClock = true} << "no time limit, clock hidden";
     }
@@ -104,9 +105,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("fixed exam") << 60 << std::optional<qint64>(5400)
                                     << "You will have 60 questions and have to answer in 90 minutes or less. ";
-        QTest::newRow("30 with half again") << 30 << std::optional<qint64>(Options{.extraTimePercent = 50}.withExtraTime(2700))
-                                           << "You will have 30 questions and have to answer in 67 minutes and 30 "
-                                              "seconds or less. ";
+        QTest::newRow("30 with half again")
+            << 30 << std::optional<qint64>(Options{.extraTimePercent = 50}.withExtraTime(2700))
+            << "You will have 30 questions and have to answer in 67 minutes and 30 "
+               "seconds or less. ";
         QTest::newRow("untimed") << 20 << std::optional<qint64>() << "You will have 20 questions and no time limit. ";
     }
     void noticeTellsTheRealCountAndTime()
@@ -191,7 +193,8 @@ private slots:
         m_program->click(WindowId::StartNotice, QStringLiteral("OKButton"));
         QCOMPARE(session()->questionCount(), 5);
         QCOMPARE(session()->clock().totalSeconds(), 480);
-        QCOMPARE(m_program->window(WindowId::Exam)->windowTitle(), QStringLiteral("Exam #1 \u2014 5 questions, 8 minutes"));
+        QCOMPARE(m_program->window(WindowId::Exam)->windowTitle(),
+                 QStringLiteral("Exam #1 \u2014 5 questions, 8 minutes"));
         m_program->answerEveryQuestion();
         QCOMPARE(session()->questionNumber(), 5);
         m_program->endExam();
@@ -216,17 +219,35 @@ private slots:
     void anUntimedClockCountsUpAndNeverEnds()
     {
         startWith({.untimed = true});
-        QCOMPARE(m_program->control<QLabel>(WindowId::Exam, QStringLiteral("Label1"))->text(), QStringLiteral("Time Used:"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::Exam, QStringLiteral("Label1"))->text(),
+                 QStringLiteral("Time Used:"));
         QSignalSpy warnings(session(), &ExamSession::timeWarning);
         QSignalSpy timeUp(&session()->clock(), &TickClock::timeUp);
         for (int i = 0; i < 100 * 60; ++i)
             session()->clock().tick();
-        QCOMPARE(m_program->control<QLabel>(WindowId::Exam, QStringLiteral("lblClock"))->text(), QStringLiteral("01:40:00"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::Exam, QStringLiteral("lblClock"))->text(),
+                 QStringLiteral("01:40:00"));
         QCOMPARE(warnings.size(), 0);
         QCOMPARE(timeUp.size(), 0);
         QVERIFY(m_program->isVisible(WindowId::Exam));
         m_program->click(WindowId::Exam, QStringLiteral("LblPause"));
         QVERIFY(!session()->clock().isRunning());
+    }
+
+    // Left open for more than a day it is still offered again, and records a day as its time.
+    void anUntimedExamOpenForMoreThanADayIsKept()
+    {
+        startWith({.untimed = true});
+        session()->clock().setElapsedSeconds(24 * 60 * 60 + 5);
+        QVERIFY(session()->storeProgress());
+        const Result<std::optional<UnfinishedExam>> unfinished = progress::findUnfinished(m_program->app.database());
+        QVERIFY(unfinished && unfinished->has_value());
+        QCOMPARE((*unfinished)->secondsLeft, 1);
+        QVERIFY(session()->recordResult(QDateTime::currentDateTime()));
+        const Result<QList<Attempt>> attempts = history::readAttempts(m_program->app.database());
+        QVERIFY(attempts && attempts->size() == 1);
+        QCOMPARE(attempts->first().damage, QString());
+        QCOMPARE(attempts->first().secondsUsed, 24 * 60 * 60);
     }
 
     // A hidden clock comes back with the 10-minute warning.
@@ -247,7 +268,10 @@ private slots:
     {
         startWith({.questions = 12, .minutes = 18, .shuffle = true});
         const QList<std::array<int, 4>> orders = ordersOfFirst(m_program->app, 12);
-        QVERIFY2(std::any_of(orders.begin(), orders.end(), [](const auto &o) { return o != std::array{1, 2, 3, 4}; }),
+        QVERIFY2(std::any_of(orders.begin(), orders.end(),
+                             [](const auto &o) {
+                                 return o != std::array{1, 2, 3, 4};
+                             }),
                  "twelve questions all in the bank's order");
         QCOMPARE(ordersOfFirst(m_program->app, 12), orders);
         goTo(m_program->app, 0);
@@ -270,8 +294,9 @@ private slots:
         answer(false);
         m_program->click(WindowId::Exam, QStringLiteral("cmdCheck"));
         auto *feedback = m_program->control<QLabel>(WindowId::Exam, QStringLiteral("lblFeedback"));
-        const QString expected = QStringLiteral("Incorrect. The right answer: choice 1, Answer 1 of %1.\nExplanation of %1")
-                                     .arg(session()->currentId());
+        const QString expected =
+            QStringLiteral("Incorrect. The right answer: choice 1, Answer 1 of %1.\nExplanation of %1")
+                .arg(session()->currentId());
         QCOMPARE(feedback->text(), expected);
         QCOMPARE(feedback->accessibleName(), expected);
         QVERIFY(!m_program->control<QRadioButton>(WindowId::Exam, QStringLiteral("Option1"))->isEnabled());

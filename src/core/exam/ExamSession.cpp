@@ -22,7 +22,9 @@
 namespace {
 
 // An untimed exam's clock counts up; its progress counts down from a day, the
-// longest an attempt may take, so it is taken up again as a timed one is.
+// longest an attempt may take, so it is taken up again as a timed one is. An
+// untimed exam left open longer keeps a second in its progress row, so it is
+// still offered again, and records a day as its time.
 constexpr qint64 kUntimedSeconds = 24 * 60 * 60;
 
 } // namespace
@@ -262,7 +264,7 @@ UnfinishedExam ExamSession::stand() const
     return {.exam = m_exam,
             .candidate = m_candidateName,
             .started = m_startedAt,
-            .secondsLeft = m_clock->secondsLeft(),
+            .secondsLeft = m_options.untimed ? std::max<qint64>(m_clock->secondsLeft(), 1) : m_clock->secondsLeft(),
             .position = std::max(position(), 0),
             .paused = m_paused,
             .questions = questionCount(),
@@ -432,7 +434,8 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
                           .candidate = m_candidateName,
                           .started = m_startedAt,
                           .ended = endedAt,
-                          .secondsUsed = m_clock->elapsedSeconds(),
+                          .secondsUsed = m_options.untimed ? std::min(m_clock->elapsedSeconds(), kUntimedSeconds)
+                                                           : m_clock->elapsedSeconds(),
                           .questions = questionCount(),
                           .wrong = recorded.result.wrongAnswers,
                           .score = recorded.result.score,
