@@ -52,6 +52,22 @@ QString withoutPassword(const QString &address)
     return text.simplified();
 }
 
+QString withLogin(const QString &address, const QString &login)
+{
+    if (login.isEmpty())
+        return address;
+    if (isUri(address)) {
+        QUrl url(address);
+        url.setUserName(login);
+        return url.toString();
+    }
+    return address
+           + QStringLiteral(" user='%1'")
+                 .arg(QString(login)
+                          .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                          .replace(QLatin1Char('\''), QStringLiteral("\\'")));
+}
+
 QString loginOf(const QString &address)
 {
     return settingsOf(address).value(QStringLiteral("user"));

@@ -9,6 +9,9 @@ namespace room {
 // The address with any password taken out, to be remembered or shown.
 QString withoutPassword(const QString &address);
 
+// The address with the login given in place of the one it names (if any).
+QString withLogin(const QString &address, const QString &login);
+
 // The login the address names; empty when it names none (libpq then takes the system user's).
 QString loginOf(const QString &address);
 

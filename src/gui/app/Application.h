@@ -4,6 +4,10 @@
 #include "gui/app/ExamFlow.h"
 #include "gui/kit/WindowRegistry.h"
 
+#include <memory>
+
+class RoomLink;
+
 struct Platform;
 
 // The composition root: it owns the bank connection, the window directory
@@ -15,6 +19,11 @@ public:
     // The bank is the file at bankPath; by default varnex09.mdb in the current folder.
     explicit Application(Platform &platform, const QString &bankPath = {});
     ~Application();
+
+    // Works with a training room: its cached bank is the bank given above;
+    // the attempts waiting are sent now and after every score sheet, and the
+    // main window's status line tells the room, its version and what waits.
+    void useRoom(std::unique_ptr<RoomLink> room);
 
     // Shows the main window; the program then runs on window events.
     void start();
@@ -29,9 +38,13 @@ public:
 
 private:
     void registerWindows();
+    void sendRoomResults();
+    // Exam menu, Join a Training Room: the program starts again in the room.
+    void joinRoom();
 
     Platform &m_platform;
     Database m_database;
     WindowRegistry m_windows;
     ExamFlow m_flow; // after the bank: its session is gone before the connection
+    std::unique_ptr<RoomLink> m_room;
 };
