@@ -48,6 +48,7 @@ private slots:
             "  mnuExamsub1=Varnex E&xam #1",
             "  mnuExamsub2=Varnex E&xam #2",
             "  mnuExamsub3=Varnex Ex&am #3",
+            "  mnuJoinRoom=&Join a Training Room...",
             "  mnuFileSubExit=&Exit",
             "mnuFile=&Review",
             "  menuFileSubExam1=Re&view Exam #1",
