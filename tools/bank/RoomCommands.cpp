@@ -44,6 +44,15 @@ QString roomRole(PgConnection &server, QTextStream &err)
     return info->candidatesRole;
 }
 
+// The connection to a room and its candidates' role, or nothing after saying why.
+std::unique_ptr<PgConnection> connectToRoom(const QString &address, QTextStream &err, QString *role)
+{
+    std::unique_ptr<PgConnection> server = connect(address, err);
+    if (server)
+        *role = roomRole(*server, err);
+    return server && !role->isEmpty() ? std::move(server) : nullptr;
+}
+
 int fault(QTextStream &err, const QString &message)
 {
     err << message << Qt::endl;
@@ -187,8 +196,9 @@ int roomPublishCommand(const QString &bankFile, const QString &address, QTextStr
     if (!read)
         return fault(err, QStringLiteral("%1 cannot be read; nothing was published: %2").arg(bankFile, read.error()));
 
-    std::unique_ptr<PgConnection> server = connect(address, err);
-    if (!server || roomRole(*server, err).isEmpty())
+    QString role;
+    std::unique_ptr<PgConnection> server = connectToRoom(address, err, &role);
+    if (!server)
         return 1;
     int version = 0;
     const Result<void> published = server->inTransaction([&]() -> Result<void> {
@@ -275,11 +285,9 @@ int roomAddCandidateCommand(const QString &address, const QString &name, const Q
     } else {
         password = generatedPassword();
     }
-    std::unique_ptr<PgConnection> server = connect(address, err);
+    QString role;
+    std::unique_ptr<PgConnection> server = connectToRoom(address, err, &role);
     if (!server)
-        return 1;
-    const QString role = roomRole(*server, err);
-    if (role.isEmpty())
         return 1;
     const Result<PgRows> known = server->exec(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1"), {name});
     if (!known)
@@ -303,11 +311,9 @@ int roomAddCandidateCommand(const QString &address, const QString &name, const Q
 
 int roomRemoveCandidateCommand(const QString &address, const QString &name, QTextStream &out, QTextStream &err)
 {
-    std::unique_ptr<PgConnection> server = connect(address, err);
+    QString role;
+    std::unique_ptr<PgConnection> server = connectToRoom(address, err, &role);
     if (!server)
-        return 1;
-    const QString role = roomRole(*server, err);
-    if (role.isEmpty())
         return 1;
     // Only a login of this room: any other role on the server is left alone.
     if (!isCandidate(*server, role, name))
@@ -321,11 +327,9 @@ int roomRemoveCandidateCommand(const QString &address, const QString &name, QTex
 
 int roomCandidatesCommand(const QString &address, QTextStream &out, QTextStream &err)
 {
-    std::unique_ptr<PgConnection> server = connect(address, err);
+    QString role;
+    std::unique_ptr<PgConnection> server = connectToRoom(address, err, &role);
     if (!server)
-        return 1;
-    const QString role = roomRole(*server, err);
-    if (role.isEmpty())
         return 1;
     const Result<PgRows> members =
         server->exec(QStringLiteral("SELECT r.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
@@ -354,8 +358,9 @@ int roomResultsCommand(const QString &address, const QString &format, QTextStrea
 {
     if (format != QLatin1String("text") && format != QLatin1String("csv"))
         return fault(err, QStringLiteral("unknown format %1: text or csv").arg(format));
-    std::unique_ptr<PgConnection> server = connect(address, err);
-    if (!server || roomRole(*server, err).isEmpty())
+    QString role;
+    std::unique_ptr<PgConnection> server = connectToRoom(address, err, &role);
+    if (!server)
         return 1;
     const Result<PgRows> rows = server->exec(
         QStringLiteral("SELECT candidate, exam, bank_version, to_char(started, 'YYYY-MM-DD HH24:MI:SS'), "

@@ -169,22 +169,28 @@ Result<void> PgConnection::inTransaction(const std::function<Result<void>()> &wo
     return done;
 }
 
+namespace {
+
+// A text quoted by one of libpq's escape functions.
+QString escaped(pg_conn *connection, const QString &text, char *(*escape)(PGconn *, const char *, size_t))
+{
+    const QByteArray bytes = text.toUtf8();
+    char *quoted = escape(connection, bytes.constData(), size_t(bytes.size()));
+    const QString result = QString::fromUtf8(quoted);
+    PQfreemem(quoted);
+    return result;
+}
+
+} // namespace
+
 QString PgConnection::identifier(const QString &name) const
 {
-    const QByteArray bytes = name.toUtf8();
-    char *quoted = PQescapeIdentifier(m_connection, bytes.constData(), size_t(bytes.size()));
-    const QString text = QString::fromUtf8(quoted);
-    PQfreemem(quoted);
-    return text;
+    return escaped(m_connection, name, PQescapeIdentifier);
 }
 
 QString PgConnection::literal(const QString &value) const
 {
-    const QByteArray bytes = value.toUtf8();
-    char *quoted = PQescapeLiteral(m_connection, bytes.constData(), size_t(bytes.size()));
-    const QString text = QString::fromUtf8(quoted);
-    PQfreemem(quoted);
-    return text;
+    return escaped(m_connection, value, PQescapeLiteral);
 }
 
 Result<QString> PgConnection::encryptedPassword(const QString &user, const QString &password) const
