@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
   libyaml-cpp-dev
   mdbtools-dev mdbtools
+  libpq-dev postgresql
   libgl-dev fonts-dejavu-core
   xvfb xauth
   openbox dbus at-spi2-core python3-pyatspi xdotool

@@ -1,6 +1,7 @@
 #include "core/db/BankSchema.h"
 #include "core/platform/BankFolder.h"
 #include "core/platform/Clock.h"
+#include "core/platform/RoomSetting.h"
 #include "core/platform/SystemRegistry.h"
 #include "gui/app/Application.h"
 #include "gui/platform/EndSignals.h"
@@ -9,6 +10,7 @@
 #include "gui/platform/ProgramEnd.h"
 #include "gui/platform/QtLauncher.h"
 #include "gui/platform/QtPrompts.h"
+#include "gui/room/RoomLink.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -22,17 +24,22 @@ namespace {
 
 // The folder of the question bank, as the command line, the current folder
 // and the user's data folder give it.
+QString userDataFolder()
+{
+#ifdef Q_OS_UNIX
+    return bankfolder::userDataFolder(bankfolder::currentHome(), QCoreApplication::applicationName());
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#endif
+}
+
 bankfolder::Choice findBankFolder(const QCommandLineParser &parser)
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     bankfolder::Places places;
     places.commandLineFolder = parser.positionalArguments().value(0);
     places.currentFolder = QDir::currentPath();
-#ifdef Q_OS_UNIX
-    places.dataFolder = bankfolder::userDataFolder(bankfolder::currentHome(), QCoreApplication::applicationName());
-#else
-    places.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-#endif
+    places.dataFolder = userDataFolder();
     // Installed beside bin/ under share/, or the sample bank of a build tree.
     places.sampleFolders = {QDir(programFolder).filePath(QStringLiteral("../share/corvantis/bank")),
                             QDir(programFolder).filePath(QStringLiteral("../bank"))};
@@ -53,9 +60,14 @@ int main(int argc, char *argv[])
         QStringLiteral("Practice exams for the Varnex certification, exam 318-740.\n"
                        "The question bank varnex09.mdb is taken from FOLDER when given, else from the\n"
                        "current folder when it holds one, else from the user's data folder, which is\n"
-                       "filled with the sample bank at the first start."));
+                       "filled with the sample bank at the first start. With --room (or a room joined\n"
+                       "before, unless FOLDER is given) the bank is the training room's."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption roomOption(QStringLiteral("room"),
+                                        QStringLiteral("Join the training room at URL (a PostgreSQL address)."),
+                                        QStringLiteral("URL"));
+    parser.addOption(roomOption);
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The folder of the question bank."),
                                  QStringLiteral("[FOLDER]"));
     QStringList arguments;
@@ -81,11 +93,17 @@ int main(int argc, char *argv[])
     // The program ends only through the main window's Exit.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const bankfolder::Choice bank = findBankFolder(parser);
+    QtPrompts prompts;
+    // A training room's bank is its cache in the user's data folder.
+    const QString roomAddress = parser.isSet(roomOption)                 ? parser.value(roomOption)
+                                : parser.positionalArguments().isEmpty() ? roomsetting::remembered()
+                                                                         : QString();
+    std::unique_ptr<RoomLink> room =
+        roomAddress.isEmpty() ? nullptr : RoomLink::join(prompts, roomAddress, userDataFolder());
+    const bankfolder::Choice bank = room ? bankfolder::Choice{room->cacheFolder(), {}} : findBankFolder(parser);
     // Exhibit pictures are named relative to the bank's folder.
     QDir::setCurrent(bank.folder);
 
-    QtPrompts prompts;
     QtProgramEnd programEnd;
     QtPrinter printer;
     SystemClock clock;
@@ -102,6 +120,8 @@ int main(int argc, char *argv[])
     QObject::connect(qApp, &QGuiApplication::commitDataRequest,
                      [&corvantis](QSessionManager &) { corvantis.endInOrder(); });
     corvantis.start();
+    if (room)
+        corvantis.useRoom(std::move(room));
     if (programEnd.hasEnded())
         return 0; // a signal came while the start asked something
     if (!bank.problem.isEmpty())

@@ -49,6 +49,7 @@ private slots:
             "  mnuExamsub2=Varnex E&xam #2",
             "  mnuExamsub3=Varnex Ex&am #3",
             "  mnuExamOptions=&Options...",
+            "  mnuJoinRoom=&Join a Training Room...",
             "  mnuFileSubExit=&Exit",
             "mnuFile=&Review",
             "  menuFileSubExam1=Re&view Exam #1",

@@ -4,6 +4,7 @@
 #include "BankWriter.h"
 #include "ExhibitDrawer.h"
 #include "QuestionTransfer.h"
+#include "RoomCommands.h"
 #include "formats/FormatList.h"
 
 #include "core/db/BankCheck.h"
@@ -319,8 +320,12 @@ void printUsage(QTextStream &stream)
             synopses.last() += QStringLiteral(" [%1]").arg(command.options.join(QLatin1Char(' ')));
         width = std::max(width, synopses.last().size());
     }
+    for (const auto &[synopsis, description] : roomUsage())
+        width = std::max(width, synopsis.size());
     for (qsizetype i = 0; i < commands().size(); ++i)
         stream << "  " << synopses[i].leftJustified(width + 3) << commands()[i].description << '\n';
+    for (const auto &[synopsis, description] : roomUsage())
+        stream << "  " << synopsis.leftJustified(width + 3) << description << '\n';
     stream.flush();
 }
 
@@ -333,6 +338,12 @@ int runTool(const QStringList &arguments, QTextStream &out, QTextStream &err)
             || arguments[0] == QLatin1String("help"))) {
         printUsage(out);
         return 0;
+    }
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("room")) {
+        const int code = roomCommand(arguments.mid(1), out, err);
+        if (code == 2)
+            printUsage(err);
+        return code;
     }
     if (!arguments.isEmpty()) {
         for (const Command &command : commands()) {

@@ -155,6 +155,58 @@ QStringList programTableStatements()
     };
 }
 
+QStringList roomCacheStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS room_cache (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "version INTEGER NOT NULL, login TEXT NOT NULL)"),
+        QStringLiteral("INSERT OR IGNORE INTO room_cache (id, version, login) VALUES (1, 0, '')"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS room_outbox (attempt INTEGER PRIMARY KEY "
+                       "REFERENCES attempts (id) ON DELETE CASCADE, uuid TEXT NOT NULL UNIQUE, "
+                       "bank_version INTEGER NOT NULL, login TEXT NOT NULL)"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS room_outbox_fill AFTER INSERT ON attempts BEGIN "
+                       "INSERT INTO room_outbox (attempt, uuid, bank_version, login) "
+                       "SELECT new.id, lower(hex(randomblob(16))), version, login FROM room_cache; END"),
+    };
+}
+
+QString roomCacheQuery()
+{
+    return QStringLiteral("SELECT version, login FROM room_cache");
+}
+
+QString setRoomVersionStatement()
+{
+    return QStringLiteral("UPDATE room_cache SET version = ?");
+}
+
+QString setRoomLoginStatement()
+{
+    return QStringLiteral("UPDATE room_cache SET login = ?");
+}
+
+QString waitingAttemptsQuery()
+{
+    return QStringLiteral("SELECT o.attempt, o.uuid, o.bank_version, a.exam, a.candidate, a.started, a.ended, "
+                          "a.seconds_used, a.questions, a.wrong, a.score, a.passed FROM room_outbox o "
+                          "INNER JOIN attempts a ON a.id = o.attempt WHERE o.login = ? ORDER BY o.attempt");
+}
+
+QString waitingCountQuery()
+{
+    return QStringLiteral("SELECT count(*) FROM room_outbox");
+}
+
+QString attemptAnswersQuery()
+{
+    return QStringLiteral("SELECT ID, correct FROM attempt_answers WHERE attempt = ? ORDER BY rowid");
+}
+
+QString removeFromOutboxStatement()
+{
+    return QStringLiteral("DELETE FROM room_outbox WHERE attempt = ?");
+}
+
 QString reviewMarksQuery()
 {
     return QStringLiteral("SELECT ID FROM marked_questions WHERE exam = ?");

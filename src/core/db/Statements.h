@@ -99,6 +99,27 @@ QString storeQuestionChoicesStatement();
 QString questionChoicesQuery();
 // The options of the attempt appended last (attempt_options); binds the option columns.
 QString addAttemptOptionsStatement();
+// The tables a training room's cached bank adds: which room and version it
+// holds and for which login (room_cache, one row), and the outbox of attempts
+// not yet sent (room_outbox). A trigger puts every attempt stored into the
+// outbox in the attempt's own transaction, with the id the server keys it by.
+QStringList roomCacheStatements();
+// The cached version and the login: version, login.
+QString roomCacheQuery();
+// Sets the cached version; binds the version.
+QString setRoomVersionStatement();
+// Sets the login whose attempts are stored from now on; binds the login.
+QString setRoomLoginStatement();
+// The attempts waiting to be sent by a login, oldest first: attempt, uuid,
+// bank_version, exam, candidate, started, ended, seconds_used, questions,
+// wrong, score, passed; binds the login.
+QString waitingAttemptsQuery();
+// The number of attempts waiting, of any login.
+QString waitingCountQuery();
+// The right or wrong of an attempt's questions in their order: ID, correct; binds the attempt.
+QString attemptAnswersQuery();
+// Takes a sent attempt out of the outbox; binds the attempt.
+QString removeFromOutboxStatement();
 
 // Creates, unless it is there, the index of the answer-sheet rows of exam n
 // that hold a mark: a partial index that the reset above reads. The program

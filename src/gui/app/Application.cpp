@@ -10,10 +10,16 @@
 #include "gui/info/AboutBox.h"
 #include "gui/info/HelpPage.h"
 #include "gui/kit/FocusFrames.h"
+#include "gui/platform/Launcher.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/ProgramEnd.h"
 #include "gui/platform/Prompts.h"
 #include "gui/review/ReviewWindow.h"
+#include "gui/room/RoomLink.h"
+
+#include "core/platform/RoomSetting.h"
+
+#include <QCoreApplication>
 
 Application::Application(Platform &platform, const QString &bankPath, std::unique_ptr<QSettings> settings)
     : m_platform(platform)
@@ -31,6 +37,43 @@ Application::Application(Platform &platform, const QString &bankPath, std::uniqu
 Application::~Application()
 {
     m_windows.discardAll(); // windows go before the session and the bank connection they read
+}
+
+void Application::useRoom(std::unique_ptr<RoomLink> room)
+{
+    m_room = std::move(room);
+    m_flow.setSuggestedName(m_room->login());
+    QObject::connect(&m_flow, &ExamFlow::scoreSheetShown, &m_flow, [this] { sendRoomResults(); });
+    sendRoomResults();
+}
+
+void Application::sendRoomResults()
+{
+    m_room->sendWaiting(m_database);
+    if (auto *main = qobject_cast<MainWindow *>(m_windows.find(WindowId::Main)))
+        main->showRoomStatus(m_room->statusText(m_database));
+}
+
+void Application::joinRoom()
+{
+    const std::optional<QString> address = m_platform.prompts.input(
+        m_windows.find(WindowId::Main),
+        QStringLiteral("The training room's address, as your teacher gave it\n(for example "
+                       "postgresql://login@server/room).\nThe program starts again in the room."),
+        QStringLiteral("Join a Training Room"), roomsetting::remembered());
+    if (!address || address->trimmed().isEmpty())
+        return;
+    roomsetting::remember(address->trimmed());
+    const QString program = QCoreApplication::applicationFilePath();
+    if (!m_platform.launcher.startProgram(
+            QStringLiteral("\"%1\" --room \"%2\"").arg(program, roomsetting::remembered()))) {
+        m_platform.prompts.message(m_windows.find(WindowId::Main),
+                                   QStringLiteral("The program could not be started again; the room is joined at "
+                                                  "the next start."),
+                                   Prompts::Icon::Warning);
+        return;
+    }
+    endInOrder();
 }
 
 void Application::start()
@@ -58,6 +101,7 @@ void Application::registerWindows()
         QObject::connect(window, &MainWindow::reviewRequested, &m_flow, &ExamFlow::reviewExam);
         QObject::connect(window, &MainWindow::progressRequested, &m_flow, &ExamFlow::showProgress);
         QObject::connect(window, &MainWindow::optionsRequested, window, [this] { showOptions(); });
+        QObject::connect(window, &MainWindow::roomJoinRequested, &m_flow, [this] { joinRoom(); });
         return window;
     });
     m_windows.registerWindow(WindowId::TestInformation, [this] {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class RoomLink;
+
 struct Platform;
 
 // The composition root: it owns the bank connection, the window directory
@@ -19,6 +21,11 @@ public:
     // folder. The user's options are kept in settings; without, for the run only.
     explicit Application(Platform &platform, const QString &bankPath = {}, std::unique_ptr<QSettings> settings = {});
     ~Application();
+
+    // Works with a training room: its cached bank is the bank given above;
+    // the attempts waiting are sent now and after every score sheet, and the
+    // main window's status line tells the room, its version and what waits.
+    void useRoom(std::unique_ptr<RoomLink> room);
 
     // Shows the main window; the program then runs on window events.
     void start();
@@ -35,10 +42,14 @@ public:
 private:
     void registerWindows();
     void showOptions();
+    void sendRoomResults();
+    // Exam menu, Join a Training Room: the program starts again in the room.
+    void joinRoom();
 
     Platform &m_platform;
     Database m_database;
     WindowRegistry m_windows;
     UserSettings m_settings;
     ExamFlow m_flow; // after the bank: its session is gone before the connection
+    std::unique_ptr<RoomLink> m_room;
 };

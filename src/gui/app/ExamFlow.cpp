@@ -260,6 +260,7 @@ void ExamFlow::showScoreSheet()
     if (!shown)
         m_windows.show(WindowId::Main);
     m_windows.close(WindowId::Exam);
+    emit scoreSheetShown();
 }
 
 // The wrong-answer window is made at the first View Answers and keeps its
@@ -416,8 +417,8 @@ bool ExamFlow::practiseMissedQuestions(int exam)
 std::optional<QString> ExamFlow::askCandidateName(QWidget *parent)
 {
     for (;;) {
-        const std::optional<QString> name = m_platform.prompts.input(
-            parent, QStringLiteral("Please Type your Name"), QStringLiteral("Type_Name"), QStringLiteral("Name1"));
+        const std::optional<QString> name = m_platform.prompts.input(parent, QStringLiteral("Please Type your Name"),
+                                                                     QStringLiteral("Type_Name"), m_suggestedName);
         if (!name || !name->trimmed().isEmpty())
             return name;
         m_platform.prompts.message(parent,

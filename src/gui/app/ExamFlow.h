@@ -108,6 +108,13 @@ public:
     // What the start notice announces: the questions and the time of the exam begun.
     StartNotice::ExamSize pendingExamSize() const;
 
+    // The name the name prompt offers (a training room's login).
+    void setSuggestedName(const QString &name) { m_suggestedName = name; }
+
+signals:
+    // The score sheet is on screen: the attempt is stored (a training room sends it).
+    void scoreSheetShown();
+
 private:
     struct PendingStart {
         int exam;
@@ -128,4 +135,5 @@ private:
     std::unique_ptr<ExamSession> m_session;
     std::unique_ptr<ExamLock> m_lock; // the running exam's, released when its session ends
     std::unique_ptr<ExamSession> m_ended;
+    QString m_suggestedName = QStringLiteral("Name1");
 };

@@ -7,7 +7,9 @@
 #include "gui/platform/Prompts.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 
 MainWindow::MainWindow(Platform &platform, WindowDirectory &windows)
     : m_platform(platform)
@@ -35,6 +37,7 @@ void MainWindow::buildMenus()
     addItem(exam, "mnuExamsub2", QStringLiteral("Varnex E&xam #2"), [this] { emit examRequested(2); });
     addItem(exam, "mnuExamsub3", QStringLiteral("Varnex Ex&am #3"), [this] { emit examRequested(3); });
     addItem(exam, "mnuExamOptions", QStringLiteral("&Options..."), [this] { emit optionsRequested(); });
+    addItem(exam, "mnuJoinRoom", QStringLiteral("&Join a Training Room..."), [this] { emit roomJoinRequested(); });
     addItem(exam, "mnuFileSubExit", QStringLiteral("&Exit"), [this] {
         if (confirmQuit())
             m_platform.programEnd.endNow();
@@ -55,6 +58,17 @@ void MainWindow::buildMenus()
     addItem(help, "mnuhelpsubmnureadme", QStringLiteral("&Read Me"), [this] { showHelp(WindowId::HelpReadMe); });
     addItem(help, "mnuhelpsubmnuorder", QStringLiteral("&Ordering"), [this] { showHelp(WindowId::HelpOrdering); });
     addItem(help, "mnuHelpsubCertification", QStringLiteral("&About "), [this] { m_windows.show(WindowId::About); });
+}
+
+void MainWindow::showRoomStatus(const QString &text)
+{
+    auto *label = findChild<QLabel *>(QStringLiteral("lblRoomStatus"));
+    if (!label) {
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("lblRoomStatus"));
+        statusBar()->addWidget(label, 1);
+    }
+    label->setText(text);
 }
 
 void MainWindow::showHelp(WindowId page)

@@ -26,6 +26,12 @@ signals:
     void optionsRequested();
     // Review menu, Progress.
     void progressRequested();
+    // Exam menu, Join a Training Room.
+    void roomJoinRequested();
+
+public:
+    // The status line's word on the training room in use.
+    void showRoomStatus(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,343 @@
+#include "BankTool.h"
+#include "RoomCommands.h"
+#include "support/BankFixture.h"
+#include "support/PgServer.h"
+
+#include "core/db/Database.h"
+#include "core/exam/History.h"
+#include "core/room/PgConnection.h"
+#include "core/room/RoomAddress.h"
+#include "core/room/RoomClient.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Output {
+    int code = 0;
+    QString out;
+    QString err;
+};
+
+Output tool(const QStringList &arguments)
+{
+    Output result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    result.code = banktool::runTool(arguments, out, err);
+    return result;
+}
+
+const QString kSampleBank = QStringLiteral(CORVANTIS_SAMPLE_BANK);
+
+} // namespace
+
+// The training room against a real PostgreSQL server, started once for this executable.
+class TestRoom : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PgServer> m_server;
+    QString m_teacher;
+    QString m_alicePassword;
+    QString m_bobPassword;
+
+    QString candidate(const QString &login) const
+    {
+        return m_server->address(QStringLiteral("room"), login,
+                                 login == QLatin1String("alice") ? m_alicePassword : m_bobPassword);
+    }
+    std::unique_ptr<PgConnection> connect(const QString &address)
+    {
+        Result<std::unique_ptr<PgConnection>> server = PgConnection::open(address);
+        if (!server)
+            qWarning("%s", qPrintable(server.error()));
+        return server ? std::move(*server) : nullptr;
+    }
+    QString addCandidate(const QString &login)
+    {
+        const Output added = tool({"room", "add-candidate", m_teacher, login});
+        const qsizetype at = added.out.indexOf(QStringLiteral("password: "));
+        return at < 0 ? QString() : added.out.mid(at + 10, 16);
+    }
+    qint64 teacherCount(const QString &sql)
+    {
+        auto teacher = connect(m_teacher);
+        const Result<PgRows> rows = teacher->exec(sql);
+        return rows ? rows->number(0, 0) : -1;
+    }
+    // An attempt stored in a cached bank as the score sheet stores it.
+    void storeAttempt(Database &bank, int score)
+    {
+        const Attempt attempt{.exam = 1,
+                              .candidate = QStringLiteral("Alice A."),
+                              .started = QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                              .ended = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                              .secondsUsed = 3600,
+                              .questions = 2,
+                              .wrong = 1,
+                              .score = score,
+                              .passed = false,
+                              .damage = {}};
+        QVERIFY2(history::recordAttempt(bank, attempt, {1001, 1002}, {1002}).ok(), "attempt stored");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<PgServer>();
+        QVERIFY2(m_server->problem().isEmpty(), qPrintable(m_server->problem()));
+        QVERIFY2(m_server->createDatabase(QStringLiteral("room")), qPrintable(m_server->problem()));
+        m_teacher = m_server->address(QStringLiteral("room"));
+        QVERIFY2(QFile::exists(kSampleBank), qPrintable(kSampleBank));
+    }
+
+    void initTwiceMakesTheRoomOnce()
+    {
+        const Output first = tool({"room", "init", m_teacher});
+        QCOMPARE(first.code, 0);
+        QVERIFY2(first.out.contains(QStringLiteral("room_candidates")), qPrintable(first.out));
+        const Output second = tool({"room", "init", m_teacher});
+        QCOMPARE(second.code, 0);
+        QVERIFY2(second.out.contains(QStringLiteral("exists already; nothing was changed")), qPrintable(second.out));
+        QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.room")), 1);
+
+        m_alicePassword = addCandidate(QStringLiteral("alice"));
+        m_bobPassword = addCandidate(QStringLiteral("bob"));
+        QCOMPARE(m_alicePassword.size(), 16);
+        const Output list = tool({"room", "candidates", m_teacher});
+        QVERIFY2(list.out.contains(QStringLiteral("alice\nbob\n2 candidates")), qPrintable(list.out));
+        QCOMPARE(tool({"room", "add-candidate", m_teacher, "alice"}).code, 1);
+    }
+
+    void publishGivesCandidatesTheNewestVersion()
+    {
+        const Output first = tool({"room", "publish", kSampleBank, m_teacher});
+        QCOMPARE(first.code, 0);
+        QVERIFY2(first.out.contains(QStringLiteral("as version 1:")), qPrintable(first.out));
+        const Output second = tool({"room", "publish", kSampleBank, m_teacher});
+        QVERIFY2(second.out.contains(QStringLiteral("as version 2:")), qPrintable(second.out));
+
+        QTemporaryDir cache;
+        auto alice = connect(candidate(QStringLiteral("alice")));
+        QVERIFY(alice);
+        QElapsedTimer timer;
+        timer.start();
+        const Result<room::Fetched> fetched = room::fetchNewest(*alice, cache.path(), QStringLiteral("alice"));
+        QVERIFY2(fetched.ok(), qPrintable(fetched.error()));
+        qInfo("first join of the sample bank: %lld ms", timer.elapsed());
+        QCOMPARE(fetched->version, 2);
+        QVERIFY(fetched->changed);
+        // The cache is an ordinary bank: the bank tool's check passes it, pictures and all.
+        QString problems;
+        QTextStream report(&problems);
+        QCOMPARE(banktool::checkCommand(QDir(cache.path()).filePath(QStringLiteral("varnex09.mdb")), report, report),
+                 0);
+        QVERIFY2(problems.contains(QStringLiteral("OK: %1 questions").arg(fetched->questions)), qPrintable(problems));
+        const Result<room::Fetched> again = room::fetchNewest(*alice, cache.path(), QStringLiteral("alice"));
+        QVERIFY(again.ok() && !again->changed && again->version == 2);
+    }
+
+    void publishRefusesABankThatFailsTheCheck()
+    {
+        BankFixture broken; // empty exams fail the check
+        broken.closeConnection();
+        const Output published = tool({"room", "publish", broken.bankPath(), m_teacher});
+        QCOMPARE(published.code, 1);
+        QVERIFY2(published.err.contains(QStringLiteral("fails the bank check; nothing was published")),
+                 qPrintable(published.err));
+        QCOMPARE(teacherCount(QStringLiteral("SELECT max(version) FROM corvantis.bank_versions")), 2);
+    }
+
+    void attemptIsStoredOnceEvenWhenSentAgain()
+    {
+        QTemporaryDir cache;
+        auto alice = connect(candidate(QStringLiteral("alice")));
+        QVERIFY(room::fetchNewest(*alice, cache.path(), QStringLiteral("alice")).ok());
+        Database bank(QDir(cache.path()).filePath(QStringLiteral("varnex09.mdb")));
+        storeAttempt(bank, 500);
+        QCOMPARE(*room::waitingCount(bank), 1);
+        // A lost reply: the outbox row outlives the send, which then runs again.
+        QVERIFY(bank.exec(QStringLiteral("CREATE TABLE kept AS SELECT * FROM room_outbox")).ok());
+        const Result<int> sent = room::sendWaiting(*alice, bank, QStringLiteral("alice"));
+        QVERIFY2(sent.ok() && *sent == 1, qPrintable(sent.error()));
+        QCOMPARE(*room::waitingCount(bank), 0);
+        QVERIFY(bank.exec(QStringLiteral("INSERT INTO room_outbox SELECT * FROM kept")).ok());
+        QVERIFY(room::sendWaiting(*alice, bank, QStringLiteral("alice")).ok());
+        QCOMPARE(*room::waitingCount(bank), 0);
+        QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.attempts WHERE score = 500")), 1);
+        QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.attempt_answers a JOIN "
+                                             "corvantis.attempts t ON t.id = a.attempt WHERE t.score = 500")),
+                 2);
+        const Output results = tool({"room", "results", m_teacher, "--format", "csv"});
+        QVERIFY2(results.out.contains(QStringLiteral("alice,1,2,2026-03-02 09:00:00,2026-03-02 10:00:00,500,fail,"
+                                                     "01:00:00")),
+                 qPrintable(results.out));
+    }
+
+    // Each thing a candidate may not do, refused by the server itself.
+    void serverRefusesWhatACandidateMayNotDo_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("refusal");
+        const QString denied = QStringLiteral("permission denied");
+        QTest::newRow("change the bank") << "alice"
+                                         << "UPDATE corvantis.questions SET question = 'x'" << denied;
+        QTest::newRow("add to the bank") << "alice"
+                                         << "INSERT INTO corvantis.bank_versions VALUES (9, now(), 'x', 0, 0)"
+                                         << denied;
+        QTest::newRow("delete a version") << "alice"
+                                          << "DELETE FROM corvantis.pictures" << denied;
+        QTest::newRow("change own attempt") << "alice"
+                                            << "UPDATE corvantis.attempts SET score = 1000" << denied;
+        QTest::newRow("delete own attempt") << "alice"
+                                            << "DELETE FROM corvantis.attempts" << denied;
+        QTest::newRow("change own answers") << "alice"
+                                            << "UPDATE corvantis.attempt_answers SET correct = true" << denied;
+        QTest::newRow("add as someone else")
+            << "bob"
+            << "INSERT INTO corvantis.attempts (id, candidate, bank_version, exam, started, ended, seconds_used, "
+               "questions, wrong, score, passed) VALUES (gen_random_uuid(), 'alice', 2, 1, now(), now(), 1, 1, 0, "
+               "1000, true)"
+            << "row-level security";
+        QTest::newRow("add answers to a stored attempt")
+            << "alice"
+            << "INSERT INTO corvantis.attempt_answers SELECT id, 99, 1, true FROM corvantis.attempts"
+            << "row-level security";
+        QTest::newRow("set the time received")
+            << "alice"
+            << "INSERT INTO corvantis.attempts (id, bank_version, exam, started, ended, seconds_used, questions, "
+               "wrong, score, passed, received) VALUES (gen_random_uuid(), 2, 1, now(), now(), 1, 1, 0, 1, true, now())"
+            << denied;
+        QTest::newRow("make a table") << "bob"
+                                      << "CREATE TABLE corvantis.mine (x int)" << denied;
+    }
+
+    void serverRefusesWhatACandidateMayNotDo()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
+        auto server = connect(candidate(login));
+        QVERIFY(server);
+        const Result<PgRows> done = server->exec(sql);
+        QVERIFY(!done.ok());
+        QVERIFY2(done.error().contains(refusal), qPrintable(done.error()));
+        QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.attempts WHERE score = 500")), 1);
+    }
+
+    void candidateReadsOnlyOwnAttempts()
+    {
+        auto bob = connect(candidate(QStringLiteral("bob")));
+        auto alice = connect(candidate(QStringLiteral("alice")));
+        for (const QString &table : {QStringLiteral("attempts"), QStringLiteral("attempt_answers")}) {
+            const QString sql = QStringLiteral("SELECT count(*) FROM corvantis.%1").arg(table);
+            QCOMPARE(bob->exec(sql)->number(0, 0), 0);
+            QVERIFY(alice->exec(sql)->number(0, 0) > 0);
+        }
+        QCOMPARE(bob->exec(QStringLiteral("SELECT count(*) FROM corvantis.questions WHERE version = 2"))->number(0, 0),
+                 teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.questions WHERE version = 2")));
+    }
+
+    void wrongPasswordAndRemovedLoginAreRefusedLogins()
+    {
+        PgConnection::Refusal refusal = PgConnection::Refusal::Unreachable;
+        Result<std::unique_ptr<PgConnection>> wrong = PgConnection::open(
+            m_server->address(QStringLiteral("room"), QStringLiteral("alice"), QStringLiteral("guess")), {},
+            PgConnection::kConnectSeconds, &refusal);
+        QVERIFY(!wrong.ok());
+        QCOMPARE(refusal, PgConnection::Refusal::Login);
+        QVERIFY2(wrong.error().contains(QStringLiteral("refused the login")), qPrintable(wrong.error()));
+
+        const QString carol = addCandidate(QStringLiteral("carol"));
+        QVERIFY(PgConnection::open(m_server->address(QStringLiteral("room"), QStringLiteral("carol"), carol)).ok());
+        QCOMPARE(tool({"room", "remove-candidate", m_teacher, "carol"}).code, 0);
+        QCOMPARE(tool({"room", "remove-candidate", m_teacher, "teacher"}).code, 1); // no candidate: left alone
+        refusal = PgConnection::Refusal::Unreachable;
+        QVERIFY(!PgConnection::open(m_server->address(QStringLiteral("room"), QStringLiteral("carol"), carol), {},
+                                    PgConnection::kConnectSeconds, &refusal)
+                     .ok());
+        QCOMPARE(refusal, PgConnection::Refusal::Login);
+    }
+
+    void roomOfANewerProgramIsRefused()
+    {
+        auto teacher = connect(m_teacher);
+        QVERIFY(teacher->exec(QStringLiteral("UPDATE corvantis.room SET schema_version = 2")).ok());
+        QTemporaryDir cache;
+        auto alice = connect(candidate(QStringLiteral("alice")));
+        const Result<room::Fetched> fetched = room::fetchNewest(*alice, cache.path(), QStringLiteral("alice"));
+        QVERIFY(teacher->exec(QStringLiteral("UPDATE corvantis.room SET schema_version = 1")).ok());
+        QVERIFY(!fetched.ok());
+        QVERIFY2(fetched.error().contains(QStringLiteral("newer Corvantis (room version 2")),
+                 qPrintable(fetched.error()));
+        QCOMPARE(room::cachedVersion(cache.path()), 0);
+    }
+
+    void addressKeepsNoPassword_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("in the URI") << "postgresql://alice:secret@host/room"
+                                    << "postgresql://alice@host/room";
+        QTest::newRow("as a parameter") << "postgresql://alice@host/room?password=secret&sslmode=require"
+                                        << "postgresql://alice@host/room?sslmode=require";
+        QTest::newRow("key and value") << "host=h password='se cret' dbname=room"
+                                       << "host=h dbname=room";
+        QTest::newRow("none") << "postgresql://alice@host/room"
+                              << "postgresql://alice@host/room";
+    }
+
+    void addressKeepsNoPassword()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, kept);
+        QCOMPARE(room::withoutPassword(address), kept);
+    }
+
+    // Last: it stops the server, and starts it again.
+    void resultsWaitWhileTheServerIsAwayAndAreSentOnceItIsBack()
+    {
+        QTemporaryDir cache;
+        {
+            auto alice = connect(candidate(QStringLiteral("alice")));
+            QVERIFY(room::fetchNewest(*alice, cache.path(), QStringLiteral("alice")).ok());
+        }
+        QVERIFY2(m_server->stop(), qPrintable(m_server->problem()));
+        QElapsedTimer timer;
+        timer.start();
+        PgConnection::Refusal refusal = PgConnection::Refusal::Login;
+        const Result<std::unique_ptr<PgConnection>> away =
+            PgConnection::open(candidate(QStringLiteral("alice")), {}, 3, &refusal);
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(!away.ok());
+        QCOMPARE(refusal, PgConnection::Refusal::Unreachable);
+        QVERIFY2(away.error().contains(QStringLiteral("cannot be reached")), qPrintable(away.error()));
+
+        // The cached bank still serves, and the attempt waits in its outbox.
+        QCOMPARE(room::cachedVersion(cache.path()), 2);
+        Database bank(QDir(cache.path()).filePath(QStringLiteral("varnex09.mdb")));
+        QVERIFY(bank.open().ok());
+        storeAttempt(bank, 700);
+        QCOMPARE(*room::waitingCount(bank), 1);
+
+        QVERIFY2(m_server->start(), qPrintable(m_server->problem()));
+        auto alice = connect(candidate(QStringLiteral("alice")));
+        QVERIFY(alice);
+        QCOMPARE(*room::sendWaiting(*alice, bank, QStringLiteral("alice")), 1);
+        QCOMPARE(*room::sendWaiting(*alice, bank, QStringLiteral("alice")), 0);
+        QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.attempts WHERE score = 700")), 1);
+    }
+
+    void cleanupTestCase() { m_server.reset(); }
+};
+
+QTEST_GUILESS_MAIN(TestRoom)
+#include "tst_room.moc"
