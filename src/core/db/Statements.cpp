@@ -142,6 +142,11 @@ QStringList programTableStatements()
         QStringLiteral("CREATE TABLE IF NOT EXISTS attempt_answers (attempt INTEGER NOT NULL "
                        "REFERENCES attempts (id) ON DELETE CASCADE, ID INTEGER NOT NULL, correct INTEGER NOT NULL, "
                        "PRIMARY KEY (attempt, ID))"),
+        // The objective (domain) of each question, and the exam's list of objectives with their weights.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS question_objectives (exam INTEGER NOT NULL, ID INTEGER NOT NULL, "
+                       "objective TEXT NOT NULL, PRIMARY KEY (exam, ID))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS exam_objectives (exam INTEGER NOT NULL, objective TEXT NOT NULL, "
+                       "weight REAL NOT NULL, PRIMARY KEY (exam, objective))"),
     };
 }
 
@@ -219,6 +224,35 @@ QString missedQuestionsQuery(int n)
                           " ORDER BY max(attempts.ended) DESC, max(attempts.id) DESC, attempt_answers.ID"
                           " LIMIT ?")
         .arg(sheet);
+}
+
+QString addQuestionObjectiveStatement()
+{
+    return QStringLiteral("INSERT OR REPLACE INTO question_objectives (exam, ID, objective) VALUES (?, ?, ?)");
+}
+
+QString questionObjectivesQuery()
+{
+    return QStringLiteral("SELECT ID, objective FROM question_objectives WHERE exam = ? AND trim(objective) <> ''");
+}
+
+QString addExamObjectiveStatement()
+{
+    return QStringLiteral("INSERT INTO exam_objectives (exam, objective, weight) VALUES (?, ?, ?)");
+}
+
+QString examObjectivesQuery()
+{
+    return QStringLiteral("SELECT objective, weight FROM exam_objectives WHERE exam = ? ORDER BY rowid");
+}
+
+QString questionsWithoutObjectiveQuery(const QString &keyTable)
+{
+    return QStringLiteral("SELECT %1.ID FROM %1 WHERE EXISTS (SELECT 1 FROM question_objectives"
+                          " WHERE exam = ? AND trim(objective) <> '') AND NOT EXISTS (SELECT 1 FROM"
+                          " question_objectives WHERE exam = ? AND ID = %1.ID AND trim(objective) <> '')"
+                          " ORDER BY %1.ID")
+        .arg(keyTable);
 }
 
 QString clearDrawStatement()

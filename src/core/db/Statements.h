@@ -39,8 +39,8 @@ QString resetMarksStatement(int n);
 QString drawnAnsweredQuery(int n);
 
 // The tables the program adds to a bank for what the bank format does not
-// hold: the review marks and the progress of a running exam, and the history
-// of finished attempts. They are made, when missing, as the bank is opened;
+// hold: the review marks and the progress of a running exam, the history
+// of finished attempts, and the questions' objectives. They are made, when missing, as the bank is opened;
 // the bank's own tables are never changed, and a bank without the added
 // tables is still a complete bank.
 QStringList programTableStatements();
@@ -78,6 +78,20 @@ QString attemptsQuery();
 // its answer sheet, each once, the most recently missed first; binds the exam
 // number, then the most to give.
 QString missedQuestionsQuery(int n);
+
+// The objectives of the questions (question_objectives) and the exam's list
+// of objectives with their weights (exam_objectives), written by the bank
+// tool. Stores a question's objective; binds exam, ID, objective.
+QString addQuestionObjectiveStatement();
+// The ID and objective of every question of an exam that has one; binds the exam number.
+QString questionObjectivesQuery();
+// Appends an objective to an exam's list; binds exam, objective, weight.
+QString addExamObjectiveStatement();
+// An exam's objectives with their weights, in the order written; binds the exam number.
+QString examObjectivesQuery();
+// The IDs of the answer-key table's questions without an objective, when
+// some question of the exam has one; binds the exam number twice.
+QString questionsWithoutObjectiveQuery(const QString &keyTable);
 
 // Creates, unless it is there, the index of the answer-sheet rows of exam n
 // that hold a mark: a partial index that the reset above reads. The program
