@@ -40,7 +40,7 @@ QString drawnAnsweredQuery(int n);
 
 // The tables the program adds to a bank for what the bank format does not
 // hold: the review marks and the progress of a running exam, the history
-// of finished attempts, and the questions' objectives. They are made, when missing, as the bank is opened;
+// of finished attempts, the questions' objectives and the study schedule. They are made, when missing, as the bank is opened;
 // the bank's own tables are never changed, and a bank without the added
 // tables is still a complete bank.
 QStringList programTableStatements();
@@ -92,6 +92,20 @@ QString examObjectivesQuery();
 // The IDs of the answer-key table's questions without an objective, when
 // some question of the exam has one; binds the exam number twice.
 QString questionsWithoutObjectiveQuery(const QString &keyTable);
+
+// The study schedule (study_schedule): each candidate's memory state of each
+// question answered. Stores a state in place of the last; binds candidate,
+// exam, ID, stability, difficulty, last_review, due.
+QString storeScheduleStatement();
+// The stored state of one question: stability, difficulty, last_review, due;
+// binds candidate, exam, ID.
+QString scheduleStateQuery();
+// How many of a candidate's questions of exam n are due at a time (due at
+// or before it), of those still in its answer sheet; binds candidate, exam,
+// the time as stored.
+QString dueCountQuery(int n);
+// Their IDs, the earliest due first; binds the same, then the most to give.
+QString dueQuestionsQuery(int n);
 
 // Creates, unless it is there, the index of the answer-sheet rows of exam n
 // that hold a mark: a partial index that the reset above reads. The program
