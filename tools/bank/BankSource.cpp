@@ -347,8 +347,7 @@ std::optional<Question> readQuestion(FileReader &r, const YAML::Node &node, int 
 QList<Objective> readObjectives(FileReader &r, const YAML::Node &node)
 {
     QList<Objective> objectives;
-    const QString list = QStringLiteral("objectives");
-    if (!r.sequence(node, list, QStringLiteral("exam file")))
+    if (!r.sequence(node, QStringLiteral("objectives"), QStringLiteral("exam file")))
         return objectives;
     for (const YAML::Node &item : node) {
         const QString what = QStringLiteral("objective %1 of the list").arg(objectives.size() + 1);

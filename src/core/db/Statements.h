@@ -39,10 +39,10 @@ QString resetMarksStatement(int n);
 QString drawnAnsweredQuery(int n);
 
 // The tables the program adds to a bank for what the bank format does not
-// hold: the review marks and the progress of a running exam, the history
-// of finished attempts, the questions' objectives and the study schedule. They are made, when missing, as the bank is opened;
-// the bank's own tables are never changed, and a bank without the added
-// tables is still a complete bank.
+// hold: the review marks and the progress of a running exam, the history of
+// finished attempts, the questions' objectives and the study schedule. They
+// are made, when missing, as the bank is opened; the bank's own tables are
+// never changed, and a bank without the added tables is still a complete bank.
 QStringList programTableStatements();
 
 // The review marks of a running exam, in marked_questions; each binds the
