@@ -185,6 +185,7 @@ private slots:
     void buildWritesTheBank();
     void buildFaultsWriteNothing_data();
     void buildFaultsWriteNothing();
+    void buildWritesTheObjectives();
     void buildWarnsAboutDrawings_data();
     void buildWarnsAboutDrawings();
     void picturesAreTheSameEveryBuild();
@@ -337,6 +338,20 @@ void TstBankTool::buildFaultsWriteNothing_data()
                                   << "exam1.yaml:5: duplicate ID 101 (first at line 3)";
     QTest::newRow("wrong exam number") << "exam1.yaml" << QStringLiteral("exam: 2\nquestions:\n") + q101(good) + q102
                                        << "exam1.yaml:1: this file holds exam 1, but its field 'exam' says 2";
+    const QString listed = QStringLiteral("exam: 1\nobjectives:\n  - {name: Routing, weight: 60}\n"
+                                          "  - {name: Switching, weight: 40}\nquestions:\n");
+    QTest::newRow("objective not in the exam's list")
+        << "exam1.yaml" << listed + q101(good + QStringLiteral(", objective: Wireless")) + q102
+        << "exam1.yaml:6: question 101: objective 'Wireless' is not in the exam's list of objectives";
+    QTest::newRow("objective weight not above 0")
+        << "exam1.yaml" << QString(listed).replace(QStringLiteral("weight: 40"), QStringLiteral("weight: 0")) + q102
+        << "exam1.yaml:4: objective 2 of the list: weight 0 is not above 0";
+    QTest::newRow("objective listed twice")
+        << "exam1.yaml" << QString(listed).replace(QStringLiteral("Switching"), QStringLiteral("Routing")) + q102
+        << "exam1.yaml:4: objective 'Routing' is listed twice (first at line 3)";
+    QTest::newRow("objective without a weight")
+        << "exam1.yaml" << QString(listed).replace(QStringLiteral(", weight: 40"), QString()) + q102
+        << "exam1.yaml:4: objective 2 of the list: missing field 'weight'";
     QTest::newRow("exhibit named, not described")
         << "exam1.yaml" << head + q101(good + QStringLiteral(", exhibit: e1-missing.png")) + q102
         << "exam1.yaml:3: question 101: exhibit e1-missing.png is not described";
@@ -389,6 +404,31 @@ void TstBankTool::buildFaultsWriteNothing()
     QCOMPARE(result.out, QString());
     QCOMPARE(fileBytes(out + QStringLiteral("/varnex09.mdb")), oldBank);
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("varnex09.mdb")}));
+}
+
+// The exam's objectives in their order with their weights, and each
+// question's; an exam without them has none, and the check is content.
+void TstBankTool::buildWritesTheObjectives()
+{
+    QTemporaryDir dir;
+    QString exam1 = goodSources().value(QStringLiteral("exam1.yaml"));
+    exam1.replace(QStringLiteral("exam: 1\n"),
+                  QStringLiteral("exam: 1\nobjectives:\n  - {name: \"2.0 Switching\", weight: 30}\n"
+                                 "  - {name: \"1.0 Models\", weight: 70.5}\n"));
+    exam1.replace(QStringLiteral("    type: single_answer\n"),
+                  QStringLiteral("    type: single_answer\n    objective: \"1.0 Models\"\n"));
+    exam1.replace(QStringLiteral("explanation: E102,"), QStringLiteral("explanation: E102, objective: 2.0 Switching,"));
+    const QString bankPath = buildGood(dir, {{QStringLiteral("exam1.yaml"), exam1}});
+    QVERIFY(!bankPath.isEmpty());
+    {
+        SqlFile bank(bankPath);
+        QCOMPARE(bank.rows(QStringLiteral("SELECT exam, objective, weight FROM exam_objectives ORDER BY rowid")),
+                 QStringList({QStringLiteral("1|2.0 Switching|30"), QStringLiteral("1|1.0 Models|70.5")}));
+        QCOMPARE(bank.rows(QStringLiteral("SELECT exam, ID, objective FROM question_objectives ORDER BY ID")),
+                 QStringList({QStringLiteral("1|101|1.0 Models"), QStringLiteral("1|102|2.0 Switching")}));
+    }
+    QList<bank::CheckProblem> found;
+    QVERIFY(banktool::checkBank(bankPath, bank::collectInto(found), 2).ok());
 }
 
 void TstBankTool::buildWarnsAboutDrawings_data()
@@ -539,6 +579,19 @@ void TstBankTool::checkFindsProblems_data()
     QTest::newRow("candidate's marks left in the sheet")
         << QStringList{QStringLiteral("UPDATE exam1 SET correctanswer2 = 1 WHERE ID = 101")} << QString()
         << QByteArray() << QStringList{QStringLiteral("warning: exam 1, ID 101: answer sheet exam1 has marks set")};
+    QTest::newRow("no tables of objectives")
+        << QStringList{QStringLiteral("DROP TABLE question_objectives"), QStringLiteral("DROP TABLE exam_objectives")}
+        << QString() << QByteArray() << QStringList();
+    QTest::newRow("a question without an objective where another has one")
+        << QStringList{QStringLiteral("INSERT INTO question_objectives VALUES (3, 302, 'Storage')")} << QString()
+        << QByteArray()
+        << QStringList{QStringLiteral("warning: exam 3, ID 301: question has no objective, though other questions "
+                                      "of the exam have one")};
+    QTest::newRow("an objective the exam's list does not name")
+        << QStringList{QStringLiteral("INSERT INTO exam_objectives VALUES (2, 'Services', 100)"),
+                       QStringLiteral("INSERT INTO question_objectives VALUES (2, 201, 'Services'), (2, 202, 'QoS')")}
+        << QString() << QByteArray()
+        << QStringList{QStringLiteral("warning: exam 2, ID 202: objective \"QoS\" is not in the exam's list")};
     QTest::newRow("picture deleted") << none << QStringLiteral("e1-topology.png") << QByteArray()
                                      << QStringList{
                                             QStringLiteral("exam 1, ID 102: exhibit \"e1-topology.png\" not found")};

@@ -1,5 +1,6 @@
 // GIFT files read into questions, their faults and the question types left
 // out, and questions written as GIFT and read back.
+#include "formats/FormatList.h"
 #include "formats/Gift.h"
 #include "formats/MoodleXml.h"
 
@@ -411,6 +412,88 @@ private slots:
         // One right answer among wrong ones is written the plain way, a true/false question as {T}.
         QVERIFY(written->contains("=This one"));
         QVERIFY(written->contains("Is the sun a star? {\n    T\n"));
+    }
+
+    // A category names the objective of the questions after it: its last
+    // part, whatever course or context it starts with.
+    void theCategoryNamesTheObjective_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("objectives"); // of the questions read, in turn
+        const QByteArray q = "Q? {=a ~b}\n\n";
+        QTest::newRow("GIFT: no category") << q << QStringList{""};
+        QTest::newRow("GIFT: the last part, for every question after it")
+            << "$CATEGORY: $course$/top/Networks/2.3 Routing\n\n" + q + q + "$CATEGORY: $course$/top/Switching\n\n" + q
+            << QStringList{"2.3 Routing", "2.3 Routing", "Switching"};
+        QTest::newRow("GIFT: the course's top is no objective")
+            << "$CATEGORY: Ports\n\n" + q + "$CATEGORY: $course$/top\n\n" + q << QStringList{"Ports", ""};
+        QTest::newRow("GIFT: a doubled slash is one in the name")
+            << "$CATEGORY: $system$/top/TCP//IP basics\n\n" + q << QStringList{"TCP/IP basics"};
+        const QByteArray m = "<question type=\"multichoice\"><questiontext><text>Q</text></questiontext>"
+                             "<answer fraction=\"100\"><text>a</text></answer><answer fraction=\"0\"><text>b</text>"
+                             "</answer></question>";
+        auto category = [](const QByteArray &path) {
+            return "<question type=\"category\"><category><text>" + path
+                   + "</text></category><info format=\"html\">"
+                     "<text></text></info><idnumber></idnumber></question>";
+        };
+        QTest::newRow("Moodle: no category") << "<quiz>" + m + "</quiz>" << QStringList{""};
+        QTest::newRow("Moodle: the last part, for every question after it")
+            << "<quiz>" + m + category("$course$/top/Default for Net/1.0 Models") + m + m + category("$course$/top") + m
+                   + "</quiz>"
+            << QStringList{"", "1.0 Models", "1.0 Models", ""};
+        QTest::newRow("Moodle 1.9: no top")
+            << "<quiz>" + category("$course$/Subnetting") + m + "</quiz>" << QStringList{"Subnetting"};
+    }
+    void theCategoryNamesTheObjective()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, objectives);
+        const Result<formats::Parsed> parsed =
+            file.startsWith('<') ? formats::parseMoodleXml(file) : formats::parseGift(file, QString());
+        QVERIFY2(parsed, qPrintable(parsed.error()));
+        QCOMPARE(parsed->skipped.size(), 0);
+        QStringList read;
+        for (const Question &question : parsed->questions)
+            read.append(question.objective);
+        QCOMPARE(read, objectives);
+    }
+
+    // Each format that writes carries the objectives back as categories.
+    void objectivesGoOutAndComeBack_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("GIFT") << "gift";
+        QTest::newRow("Moodle XML") << "moodle";
+    }
+    void objectivesGoOutAndComeBack()
+    {
+        QFETCH(QString, format);
+        const QStringList objectives{"2.3 Routing", "2.3 Routing", "", "TCP/IP: the stack", "2.3 Routing"};
+        QList<Question> questions;
+        for (const QString &objective : objectives) {
+            Question question;
+            question.text = "Q" + QString::number(questions.size());
+            question.choices = {"a", "b"};
+            question.right = {true, false};
+            question.objective = objective;
+            questions.append(question);
+        }
+        const formats::Format *writer = formats::writerNamed(format);
+        QVERIFY(writer);
+        const Result<QByteArray> written = writer->write(questions, QString());
+        QVERIFY2(written, qPrintable(written.error()));
+        const Result<formats::Parsed> parsed = writer->read(*written, QString());
+        QVERIFY2(parsed, qPrintable(parsed.error()));
+        QStringList read;
+        for (const Question &question : parsed->questions)
+            read.append(question.objective);
+        QCOMPARE(read, objectives);
+        // Questions without objectives are written as before: no category at all.
+        for (Question &question : questions)
+            question.objective.clear();
+        QVERIFY(!writer->write(questions, QString())->contains("category"));
+        QVERIFY(!writer->write(questions, QString())->contains("CATEGORY"));
     }
 
     void writingFailsWhenAPictureCannotBeWritten()

@@ -430,6 +430,26 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // A bank the program never opened has no tables of objectives: its
+    // questions go out as before, without categories.
+    void aBankWithoutObjectivesExportsWithoutCategories()
+    {
+        {
+            Database db(m_bank);
+            QVERIFY(db.exec(QStringLiteral("DROP TABLE question_objectives")));
+        }
+        const Result<QList<formats::Question>> questions = banktool::readExam(m_bank, 1);
+        QVERIFY2(questions, qPrintable(questions.error()));
+        QCOMPARE(questions->size(), 60);
+        QVERIFY(std::all_of(questions->cbegin(), questions->cend(),
+                            [](const formats::Question &question) { return question.objective.isEmpty(); }));
+        const QString file = path(QStringLiteral("exam1.gift"));
+        QCOMPARE(exportTo(m_bank, 1, QStringLiteral("gift"), file).code, 0);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(!written.readAll().contains("$CATEGORY"));
+    }
+
     void everyExamGoesOutAndComesBackTheSame()
     {
         QFETCH(QString, format);
@@ -442,6 +462,7 @@ private slots:
             for (int exam = 1; exam <= 3; ++exam)
                 QVERIFY(db.exec(QStringLiteral("DELETE FROM exam%1").arg(exam))
                         && db.exec(QStringLiteral("DELETE FROM exam%1%1").arg(exam)));
+            QVERIFY(db.exec(QStringLiteral("DELETE FROM question_objectives")));
         }
         for (int exam = 1; exam <= 3; ++exam) {
             const QString file =
@@ -457,6 +478,7 @@ private slots:
             const Result<QList<formats::Question>> back = banktool::readExam(empty, exam);
             QVERIFY(original && back);
             QCOMPARE(back->size(), original->size());
+            QVERIFY(!original->first().objective.isEmpty());
             for (qsizetype i = 0; i < original->size(); ++i) {
                 const formats::Question &a = original->at(i);
                 const formats::Question &b = back->at(i);
@@ -465,6 +487,7 @@ private slots:
                 QCOMPARE(b.right, a.right);
                 QCOMPARE(b.explanation, a.explanation);
                 QCOMPARE(b.picture, a.picture);
+                QCOMPARE(b.objective, a.objective);
             }
             // The exam that came back runs as an exam.
             Database db(empty);

@@ -228,9 +228,10 @@ bool isExhibitFileName(const QString &name)
 
 std::optional<Question> readQuestion(FileReader &r, const YAML::Node &node, int index)
 {
-    static const QStringList allowed{
-        QStringLiteral("id"),      QStringLiteral("type"),        QStringLiteral("question"), QStringLiteral("answers"),
-        QStringLiteral("correct"), QStringLiteral("explanation"), QStringLiteral("exhibit")};
+    static const QStringList allowed{QStringLiteral("id"),       QStringLiteral("type"),
+                                     QStringLiteral("question"), QStringLiteral("answers"),
+                                     QStringLiteral("correct"),  QStringLiteral("explanation"),
+                                     QStringLiteral("exhibit"),  QStringLiteral("objective")};
     QString what = QStringLiteral("question %1 of the list").arg(index + 1);
     if (node.IsMap() && node["id"] && node["id"].IsScalar())
         what = QStringLiteral("question %1").arg(qtext(node["id"].Scalar()));
@@ -333,9 +334,45 @@ std::optional<Question> readQuestion(FileReader &r, const YAML::Node &node, int 
         q.exhibitWhere = r.at(exhibit);
     }
 
+    q.objective = r.optionalText(*f, QStringLiteral("objective"), what, ok).value_or(QString()).trimmed();
+    if (f->has(QStringLiteral("objective")))
+        q.objectiveWhere = r.at(f->value(QStringLiteral("objective")));
+
     if (!ok)
         return std::nullopt;
     return q;
+}
+
+// The exam's list of objectives: each a name, once, and a positive weight.
+QList<Objective> readObjectives(FileReader &r, const YAML::Node &node)
+{
+    QList<Objective> objectives;
+    if (!r.sequence(node, QStringLiteral("objectives"), QStringLiteral("exam file")))
+        return objectives;
+    for (const YAML::Node &item : node) {
+        const QString what = QStringLiteral("objective %1 of the list").arg(objectives.size() + 1);
+        const auto f = r.fields(item, what, {QStringLiteral("name"), QStringLiteral("weight")});
+        if (!f)
+            continue;
+        const auto name = r.requiredText(*f, QStringLiteral("name"), what);
+        const auto weightNode = r.required(*f, QStringLiteral("weight"), what);
+        const auto weight = weightNode ? r.number(*weightNode, QStringLiteral("weight"), what) : std::nullopt;
+        if (weight && *weight <= 0)
+            r.error(*weightNode, QStringLiteral("%1: weight %2 is not above 0").arg(what).arg(*weight));
+        if (!name || !weight || *weight <= 0 || !f->clean)
+            continue;
+        const Objective objective{name->trimmed(), *weight, r.at(item)};
+        const auto same = std::find_if(objectives.cbegin(), objectives.cend(),
+                                       [&](const Objective &o) { return o.name == objective.name; });
+        if (same != objectives.cend()) {
+            r.error(item, QStringLiteral("objective '%1' is listed twice (first at line %2)")
+                              .arg(objective.name)
+                              .arg(same->where.line));
+            continue;
+        }
+        objectives.append(objective);
+    }
+    return objectives;
 }
 
 Exam readExam(FileReader &r, int number)
@@ -346,7 +383,8 @@ Exam readExam(FileReader &r, int number)
     if (!document)
         return exam;
     const QString what = QStringLiteral("exam file");
-    const auto f = r.fields(*document, what, {QStringLiteral("exam"), QStringLiteral("questions")});
+    const auto f =
+        r.fields(*document, what, {QStringLiteral("exam"), QStringLiteral("objectives"), QStringLiteral("questions")});
     if (!f)
         return exam;
 
@@ -356,6 +394,10 @@ Exam readExam(FileReader &r, int number)
             r.error(*node,
                     QStringLiteral("this file holds exam %1, but its field 'exam' says %2").arg(number).arg(*value));
     }
+
+    const bool listed = f->has(QStringLiteral("objectives"));
+    if (listed)
+        exam.objectives = readObjectives(r, f->value(QStringLiteral("objectives")));
 
     const auto node = r.required(*f, QStringLiteral("questions"), what);
     if (!node || !r.sequence(*node, QStringLiteral("questions"), what))
@@ -374,6 +416,15 @@ Exam readExam(FileReader &r, int number)
             continue;
         }
         firstLine.insert(question->id, question->where.line);
+        const bool known = std::any_of(exam.objectives.cbegin(), exam.objectives.cend(),
+                                       [&](const Objective &o) { return o.name == question->objective; });
+        if (listed && !question->objective.isEmpty() && !known) {
+            r.error(question->objectiveWhere.line,
+                    QStringLiteral("question %1: objective '%2' is not in the exam's list of objectives")
+                        .arg(question->id)
+                        .arg(question->objective));
+            continue;
+        }
         exam.questions.append(*question);
     }
     if (index == 0)

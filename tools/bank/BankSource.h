@@ -32,15 +32,25 @@ struct Question {
     QStringList answers; // four
     QList<int> correct;  // 1-based, ascending
     QString explanation;
-    QString exhibit; // file name; empty when the question has none
+    QString exhibit;   // file name; empty when the question has none
+    QString objective; // empty when the question names none
     Location where;
     Location exhibitWhere;
+    Location objectiveWhere;
 
     bool isMultipleAnswer() const { return type == QLatin1String("multiple_answer"); }
 };
 
+// One of an exam's objectives (domains) and its weight in the exam.
+struct Objective {
+    QString name;
+    double weight = 0;
+    Location where;
+};
+
 struct Exam {
     int number = 0;
+    QList<Objective> objectives; // empty when the exam lists none
     QList<Question> questions;
 };
 

@@ -3,6 +3,7 @@
 #include "core/db/BankSchema.h"
 #include "core/db/ExamTables.h"
 #include "core/db/SqlError.h"
+#include "core/db/Statements.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -33,14 +34,19 @@ bool run(QSqlDatabase &db, const QString &sql, const QVariantList &values, QStri
 
 bool writeTables(QSqlDatabase &db, const BankSource &source, QString *error)
 {
-    for (const QString &sql : bank::createStatements()) {
+    for (const QString &sql : bank::createStatements() + statements::programTableStatements()) {
         if (!run(db, sql, {}, error))
             return false;
     }
 
     for (const Exam &exam : source.exams) {
+        for (const Objective &objective : exam.objectives) {
+            if (!run(db, statements::addExamObjectiveStatement(), {exam.number, objective.name, objective.weight},
+                     error))
+                return false;
+        }
         for (const Question &q : exam.questions) {
-            QuestionRow row{q.id, q.question, q.answers, {}, q.explanation, q.exhibit, q.type};
+            QuestionRow row{q.id, q.question, q.answers, {}, q.explanation, q.exhibit, q.type, q.objective};
             for (int choice = 1; choice <= kBankChoices; ++choice)
                 row.right.append(q.correct.contains(choice));
             for (const Database::Statement &statement : questionStatements(exam.number, row)) {
@@ -81,7 +87,11 @@ QList<Database::Statement> questionStatements(int exam, const QuestionRow &quest
     for (QVariantList *row : {&key, &sheet})
         *row << question.explanation << exhibit << question.type;
     Q_ASSERT(key.size() == bank::questionColumns().size());
-    return {{insert.arg(bank::answerKeyTable(exam)), key}, {insert.arg(bank::answerSheetTable(exam)), sheet}};
+    QList<Database::Statement> rows{{insert.arg(bank::answerKeyTable(exam)), key},
+                                    {insert.arg(bank::answerSheetTable(exam)), sheet}};
+    if (!question.objective.isEmpty())
+        rows.append({statements::addQuestionObjectiveStatement(), {exam, question.id, question.objective}});
+    return rows;
 }
 
 bool writeBankFile(const BankSource &source, const QString &path, QString *error)

@@ -9,6 +9,7 @@
 #include "core/db/Database.h"
 #include "core/db/ExamTables.h"
 #include "core/db/ExhibitPath.h"
+#include "core/db/Objectives.h"
 #include "core/db/SqlError.h"
 
 #include <QDir>
@@ -136,7 +137,7 @@ int addCommand(const QString &file, const QString &bankPath, int exam, QTextStre
             written.append(diagram);
         }
         rows.append(questionStatements(exam, {id, question.text, question.choices, question.right, question.explanation,
-                                              diagram, singleOrMultiple(question.right)}));
+                                              diagram, singleOrMultiple(question.right), question.objective}));
     }
     if (const Result<void> stored = db.execInTransaction(rows); !stored) {
         removeWritten();
@@ -173,10 +174,13 @@ Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
     QList<formats::Question> questions;
     const Result<void> read =
         Database(QFileInfo(bankPath).absoluteFilePath()).readOnly([&](QSqlDatabase &db) -> Result<void> {
+            const Result<QHash<qint64, QString>> objectiveOf = objectives::ofQuestions(db, exam);
+            if (!objectiveOf)
+                return Failure{objectiveOf.error()};
             QSqlQuery rows(db);
             rows.setForwardOnly(true);
             if (!rows.exec(QStringLiteral("SELECT question, answer1, answer2, answer3, answer4, correctanswer1, "
-                                          "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1 "
+                                          "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1, ID "
                                           "FROM %1 ORDER BY rowid")
                                .arg(bank::answerKeyTable(exam))))
                 return Failure{
@@ -193,6 +197,7 @@ Result<QList<formats::Question>> readExam(const QString &bankPath, int exam)
                     question.right.append(rows.value(4 + k).toLongLong() != 0);
                 }
                 question.explanation = rows.value(9).toString();
+                question.objective = objectiveOf->value(rows.value(11).toLongLong());
                 if (const QString diagram = rows.value(10).toString(); !diagram.isEmpty()) {
                     // Only a picture inside the bank's folder, and only a regular file, is read.
                     const Result<std::unique_ptr<QFile>> picture = bank::openExhibit(folder.path(), diagram);

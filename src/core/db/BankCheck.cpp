@@ -3,7 +3,9 @@
 #include "core/db/BankSchema.h"
 #include "core/db/ExamTables.h"
 #include "core/db/ExhibitPath.h"
+#include "core/db/Objectives.h"
 #include "core/db/SqlError.h"
+#include "core/db/Statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace bank {
 
@@ -78,6 +82,7 @@ private:
     void checkSheetRow(int exam, const Row &row, const QString &sheet, const QString &keyDiagram);
     void checkMarks(int exam, const Row &row, const QString &table);
     void checkExhibit(int exam, qint64 id, const QString &file);
+    void checkObjectives(const QSqlDatabase &db, int exam, const QString &key);
     void checkTestInformation(const QSqlDatabase &db, const QString &table);
 
     QString m_path;
@@ -110,8 +115,10 @@ CheckReport Checker::run(const QSqlDatabase &db)
     for (int exam : kExamNumbers) {
         const QString sheet = present.value(answerSheetTable(exam));
         const QString key = present.value(answerKeyTable(exam));
-        if (!sheet.isEmpty() && !key.isEmpty())
+        if (!sheet.isEmpty() && !key.isEmpty()) {
             checkExam(db, exam, sheet, key);
+            checkObjectives(db, exam, key);
+        }
     }
 
     const QString information = present.value(QString::fromLatin1(kTestInformationTable));
@@ -352,6 +359,49 @@ void Checker::checkExam(const QSqlDatabase &db, int exam, const QString &sheet, 
     if (keyRows < m_questionsPerExam) // more is fine: the draw takes what an exam asks for from any number
         problem(exam, {},
                 QStringLiteral("%1 holds %2 questions, expected %3").arg(key).arg(keyRows).arg(m_questionsPerExam));
+}
+
+// Objectives are optional, but once some questions of an exam have one, a
+// question without one would be left out of every score by objective; and
+// an objective the exam's list does not name has no weight.
+void Checker::checkObjectives(const QSqlDatabase &db, int exam, const QString &key)
+{
+    const Result<QList<objectives::ExamObjective>> listed = objectives::ofExam(db, exam);
+    const Result<QHash<qint64, QString>> named = objectives::ofQuestions(db, exam);
+    if (!listed || !named) {
+        problem(exam, {}, listed ? named.error() : listed.error());
+        return;
+    }
+    if (named->isEmpty())
+        return;
+    constexpr auto warning = CheckProblem::Severity::Warning;
+    if (!listed->isEmpty()) {
+        QSet<QString> names;
+        for (const objectives::ExamObjective &objective : *listed)
+            names.insert(objective.name);
+        QList<qint64> ids = named->keys();
+        std::sort(ids.begin(), ids.end());
+        for (const qint64 id : std::as_const(ids)) {
+            if (!names.contains(named->value(id)))
+                problem(
+                    exam, id,
+                    QStringLiteral("objective \"%1\" is not in the exam's list of objectives").arg(named->value(id)),
+                    warning);
+        }
+    }
+    QSqlQuery without(db);
+    without.setForwardOnly(true);
+    without.prepare(statements::questionsWithoutObjectiveQuery(quoted(key)));
+    without.addBindValue(exam);
+    without.addBindValue(exam);
+    if (!without.exec()) {
+        problem(exam, {},
+                QStringLiteral("the objectives of %1 cannot be read: %2").arg(key, sqlErrorText(without.lastError())));
+        return;
+    }
+    while (without.next())
+        problem(exam, without.value(0).toLongLong(),
+                QStringLiteral("question has no objective, though other questions of the exam have one"), warning);
 }
 
 void Checker::checkTestInformation(const QSqlDatabase &db, const QString &table)

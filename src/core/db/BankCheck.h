@@ -10,10 +10,11 @@
 
 // The check of a question bank file: every table and field the program needs,
 // the answer sheets and keys of each exam matching, marks that are 0 or 1, a
-// single correct mark for single-answer questions, readable exhibit pictures
-// and the number of questions of each exam. It opens the file read-only and
-// never changes it; it hands each problem to a sink as it finds it, returns
-// the counts, and prints nothing.
+// single correct mark for single-answer questions, readable exhibit pictures,
+// the number of questions of each exam, and, where an exam's questions have
+// objectives, each question having one named in the exam's list. It opens
+// the file read-only and never changes it; it hands each problem to a sink as
+// it finds it, returns the counts, and prints nothing.
 namespace bank {
 
 struct CheckProblem {

@@ -33,6 +33,24 @@ QString wrongAnswersFromClause(const QString &sheet, const QString &key)
 const char kMarkedCondition[] = "correctanswer1 IS NOT 0 OR correctanswer2 IS NOT 0"
                                 " OR correctanswer3 IS NOT 0 OR correctanswer4 IS NOT 0";
 
+// The column holds a date as the added tables store them (2026-03-05T14:07:09).
+QString storedDate(const QString &column)
+{
+    return QStringLiteral("%1 LIKE '____-__-__T__:__:__%' AND julianday(%1) IS NOT NULL").arg(column);
+}
+
+// The candidate's questions of an exam due at a time. A row whose state
+// cannot be a review's (a stability or difficulty out of range or no number,
+// a date that is none) is no question answered, so never due; a text or
+// Null is out of every range, as the engine orders a text after every
+// number. Binds candidate, exam, the time.
+QString dueCondition()
+{
+    return QStringLiteral("candidate = ? AND exam = ? AND due <= ? AND stability > 0 AND stability < 1e300"
+                          " AND difficulty BETWEEN 1 AND 10 AND %1 AND %2")
+        .arg(storedDate(QStringLiteral("last_review")), storedDate(QStringLiteral("due")));
+}
+
 } // namespace
 
 QString drawnQuestionsQuery(int n)
@@ -152,6 +170,18 @@ QStringList programTableStatements()
         QStringLiteral("CREATE TABLE IF NOT EXISTS attempt_options (attempt INTEGER PRIMARY KEY "
                        "REFERENCES attempts (id) ON DELETE CASCADE, questions INTEGER, minutes INTEGER, "
                        "untimed INTEGER, extra_percent INTEGER, shuffle INTEGER, study INTEGER, hide_clock INTEGER)"),
+        // The objective (domain) of each question, and the exam's list of objectives with their weights.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS question_objectives (exam INTEGER NOT NULL, ID INTEGER NOT NULL, "
+                       "objective TEXT NOT NULL, PRIMARY KEY (exam, ID))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS exam_objectives (exam INTEGER NOT NULL, objective TEXT NOT NULL, "
+                       "weight REAL NOT NULL, PRIMARY KEY (exam, objective))"),
+        // Each candidate's memory of each question answered: how well it is kept, and when to bring it back.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS study_schedule (candidate TEXT NOT NULL, exam INTEGER NOT NULL, "
+                       "ID INTEGER NOT NULL, stability REAL, difficulty REAL, last_review TEXT, due TEXT, "
+                       "PRIMARY KEY (candidate, exam, ID))"),
+        // Holds every column the due questions are read and checked by, so that they are read from it alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS study_schedule_due ON study_schedule (candidate, exam, due, ID,"
+                       " stability, difficulty, last_review)"),
     };
 }
 
@@ -325,6 +355,68 @@ QString missedQuestionsQuery(int n)
                           " ORDER BY max(attempts.ended) DESC, max(attempts.id) DESC, attempt_answers.ID"
                           " LIMIT ?")
         .arg(sheet);
+}
+
+QString addQuestionObjectiveStatement()
+{
+    return QStringLiteral("INSERT OR REPLACE INTO question_objectives (exam, ID, objective) VALUES (?, ?, ?)");
+}
+
+QString questionObjectivesQuery()
+{
+    return QStringLiteral("SELECT ID, objective FROM question_objectives WHERE exam = ? AND trim(objective) <> ''");
+}
+
+QString addExamObjectiveStatement()
+{
+    return QStringLiteral("INSERT INTO exam_objectives (exam, objective, weight) VALUES (?, ?, ?)");
+}
+
+QString examObjectivesQuery()
+{
+    return QStringLiteral("SELECT objective, weight FROM exam_objectives WHERE exam = ? ORDER BY rowid");
+}
+
+QString questionsWithoutObjectiveQuery(const QString &keyTable)
+{
+    return QStringLiteral("SELECT %1.ID FROM %1 WHERE EXISTS (SELECT 1 FROM question_objectives"
+                          " WHERE exam = ? AND trim(objective) <> '') AND NOT EXISTS (SELECT 1 FROM"
+                          " question_objectives WHERE exam = ? AND ID = %1.ID AND trim(objective) <> '')"
+                          " ORDER BY %1.ID")
+        .arg(keyTable);
+}
+
+QString storeScheduleStatement()
+{
+    return QStringLiteral("INSERT OR REPLACE INTO study_schedule (candidate, exam, ID, stability, difficulty,"
+                          " last_review, due) VALUES (?, ?, ?, ?, ?, ?, ?)");
+}
+
+QString scheduleStateQuery()
+{
+    return QStringLiteral("SELECT stability, difficulty, last_review, due FROM study_schedule"
+                          " WHERE candidate = ? AND exam = ? AND ID = ?");
+}
+
+QString dueCountQuery(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    if (sheet.isEmpty())
+        return {};
+    // The answer sheet is looked up in the order of the IDs, which the engine
+    // sorts the list into: far quicker than in the order of the due dates.
+    return QStringLiteral("SELECT count(*) FROM %1 WHERE ID IN (SELECT ID FROM study_schedule WHERE %2)")
+        .arg(sheet, dueCondition());
+}
+
+QString dueQuestionsQuery(int n)
+{
+    const QString sheet = bank::answerSheetTable(n);
+    if (sheet.isEmpty())
+        return {};
+    return QStringLiteral("SELECT ID FROM study_schedule WHERE %2"
+                          " AND EXISTS (SELECT 1 FROM %1 WHERE %1.ID = study_schedule.ID) ORDER BY due, ID LIMIT ?")
+        .arg(sheet, dueCondition());
 }
 
 QString clearDrawStatement()

@@ -39,10 +39,10 @@ QString resetMarksStatement(int n);
 QString drawnAnsweredQuery(int n);
 
 // The tables the program adds to a bank for what the bank format does not
-// hold: the review marks and the progress of a running exam, and the history
-// of finished attempts. They are made, when missing, as the bank is opened;
-// the bank's own tables are never changed, and a bank without the added
-// tables is still a complete bank.
+// hold: the review marks and the progress of a running exam, the history of
+// finished attempts, the questions' objectives and the study schedule. They
+// are made, when missing, as the bank is opened; the bank's own tables are
+// never changed, and a bank without the added tables is still a complete bank.
 QStringList programTableStatements();
 
 // The review marks of a running exam, in marked_questions; each binds the
@@ -120,6 +120,33 @@ QString waitingCountQuery();
 QString attemptAnswersQuery();
 // Takes a sent attempt out of the outbox; binds the attempt.
 QString removeFromOutboxStatement();
+// The objectives of the questions (question_objectives) and the exam's list
+// of objectives with their weights (exam_objectives), written by the bank
+// tool. Stores a question's objective; binds exam, ID, objective.
+QString addQuestionObjectiveStatement();
+// The ID and objective of every question of an exam that has one; binds the exam number.
+QString questionObjectivesQuery();
+// Appends an objective to an exam's list; binds exam, objective, weight.
+QString addExamObjectiveStatement();
+// An exam's objectives with their weights, in the order written; binds the exam number.
+QString examObjectivesQuery();
+// The IDs of the answer-key table's questions without an objective, when
+// some question of the exam has one; binds the exam number twice.
+QString questionsWithoutObjectiveQuery(const QString &keyTable);
+
+// The study schedule (study_schedule): each candidate's memory state of each
+// question answered. Stores a state in place of the last; binds candidate,
+// exam, ID, stability, difficulty, last_review, due.
+QString storeScheduleStatement();
+// The stored state of one question: stability, difficulty, last_review, due;
+// binds candidate, exam, ID.
+QString scheduleStateQuery();
+// How many of a candidate's questions of exam n are due at a time (due at
+// or before it), of those still in its answer sheet; binds candidate, exam,
+// the time as stored.
+QString dueCountQuery(int n);
+// Their IDs, the earliest due first; binds the same, then the most to give.
+QString dueQuestionsQuery(int n);
 
 // Creates, unless it is there, the index of the answer-sheet rows of exam n
 // that hold a mark: a partial index that the reset above reads. The program

@@ -1,4 +1,5 @@
 #include "formats/Gift.h"
+#include "formats/Category.h"
 #include "formats/Faults.h"
 #include "formats/HtmlText.h"
 #include "formats/Key.h"
@@ -282,6 +283,7 @@ bool isTrueFalse(const QString &text, bool *isTrue)
 struct Reading {
     Parsed parsed;
     QString folder;
+    QString objective; // of the last $CATEGORY:, given to the questions after it
 };
 
 // One question: the lines between blank lines, comments left out.
@@ -336,6 +338,7 @@ Result<bool> readQuestion(Reading &reading, const QList<QPair<int, QString>> &li
 
     Question question;
     question.line = line;
+    question.objective = reading.objective;
     TextFormat format = TextFormat::Moodle;
     const HtmlText text = richText(chars, from, open, TextFormat::Moodle, &format);
     question.text = format == TextFormat::Markdown ? withoutPictures(text.text) : text.text;
@@ -484,8 +487,10 @@ Result<Parsed> parseGift(const QByteArray &content, const QString &folder)
             finish();
             continue;
         }
-        if (question.isEmpty() && trimmed.startsWith(QStringLiteral("$CATEGORY:")))
+        if (question.isEmpty() && trimmed.startsWith(QStringLiteral("$CATEGORY:"))) {
+            reading.objective = objectiveOfCategory(trimmed.mid(10));
             continue;
+        }
         question.append({int(i) + 1, line});
     }
     finish();
@@ -496,11 +501,16 @@ Result<QByteArray> writeGift(const QList<Question> &questions, const QString &fo
 {
     QString out;
     QSet<QString> taken;
+    QString category; // the objective of the $CATEGORY: written last; none before the first
     for (qsizetype i = 0; i < questions.size(); ++i) {
         const Question &question = questions[i];
         const int number = int(i) + 1;
         if (question.choices.isEmpty())
             return Failure{QStringLiteral("Question %1 has no choices; GIFT cannot hold it.").arg(number)};
+        if (question.objective != category) {
+            category = question.objective;
+            out += QStringLiteral("$CATEGORY: %1\n\n").arg(categoryOfObjective(category));
+        }
 
         QString text = QStringLiteral("[plain]") + escaped(question.text.trimmed());
         if (!question.picture.isEmpty()) {

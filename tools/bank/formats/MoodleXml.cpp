@@ -1,4 +1,5 @@
 #include "formats/MoodleXml.h"
+#include "formats/Category.h"
 #include "formats/Faults.h"
 #include "formats/HtmlText.h"
 #include "formats/Key.h"
@@ -201,11 +202,25 @@ QList<Offer> picturesOf(const RawQuestion &raw, const QStringList &sources, cons
     return offers;
 }
 
+// The path of a category question: <category><text>$course$/top/…</text></category>.
+QString readCategory(QXmlStreamReader &xml)
+{
+    QString path;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"category")
+            path = readRichText(xml).text;
+        else
+            xml.skipCurrentElement();
+    }
+    return path;
+}
+
 // The question, or why it is skipped, to parsed; fails when a picture it names is missing.
-Result<void> addQuestion(const RawQuestion &raw, const QString &folder, Parsed &parsed)
+Result<void> addQuestion(const RawQuestion &raw, const QString &folder, const QString &objective, Parsed &parsed)
 {
     Question question;
     question.line = raw.line;
+    question.objective = objective;
     const HtmlText text = toPlainText(raw.text);
     question.text = text.text;
     QList<Skipped> remarks;
@@ -309,6 +324,17 @@ QString fractionText(double fraction)
     return QString::number(fraction, 'g', 7);
 }
 
+// A category question: the questions after it are in the category of the objective.
+void writeCategory(QXmlStreamWriter &xml, const QString &objective)
+{
+    xml.writeStartElement(QStringLiteral("question"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("category"));
+    xml.writeStartElement(QStringLiteral("category"));
+    xml.writeTextElement(QStringLiteral("text"), categoryOfObjective(objective));
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
 void writeQuestion(QXmlStreamWriter &xml, const Question &question, int number)
 {
     xml.writeStartElement(QStringLiteral("question"));
@@ -378,6 +404,7 @@ Result<Parsed> parseMoodleXml(const QByteArray &content, const QString &folder)
     Parsed parsed;
     Faults faults;
     bool quiz = false;
+    QString objective; // of the last category question, given to the questions after it
     if (xml.readNextStartElement()) {
         if (xml.name() != u"quiz") {
             return Failure{QStringLiteral("%1: not a Moodle XML quiz: the document is <%2>, not <quiz>")
@@ -393,12 +420,13 @@ Result<Parsed> parseMoodleXml(const QByteArray &content, const QString &folder)
             const int line = int(xml.lineNumber());
             const QString type = xml.attributes().value(QLatin1String("type")).toString().trimmed().toLower();
             if (type == u"multichoice" || type == u"truefalse") {
-                if (Result<void> added = addQuestion(readQuestion(xml, type, line), folder, parsed); !added)
+                if (Result<void> added = addQuestion(readQuestion(xml, type, line), folder, objective, parsed); !added)
                     faults.add(added.error());
+            } else if (type == u"category") {
+                objective = objectiveOfCategory(readCategory(xml));
             } else {
                 xml.skipCurrentElement();
-                if (type != u"category")
-                    parsed.skipped.append({line, unsupportedType(type)});
+                parsed.skipped.append({line, unsupportedType(type)});
             }
         }
     }
@@ -420,8 +448,14 @@ QByteArray writeMoodleXml(const QList<Question> &questions)
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("quiz"));
-    for (qsizetype i = 0; i < questions.size(); ++i)
+    QString category; // the objective of the category written last; none before the first
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        if (questions[i].objective != category) {
+            category = questions[i].objective;
+            writeCategory(xml, category);
+        }
         writeQuestion(xml, questions[i], int(i + 1));
+    }
     xml.writeEndElement();
     xml.writeEndDocument();
     return content;

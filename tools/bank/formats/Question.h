@@ -20,6 +20,7 @@ struct Question {
     QString explanation; // the general feedback, then any feedback of single answers
     QByteArray picture;  // the exhibit's bytes; empty when the question has none
     QString pictureName; // the exhibit's file name in the source (gives its extension)
+    QString objective;   // the last part of its category; empty when it has none
     int line = 0;        // where the question starts in its file, from 1
 };
 
