@@ -73,7 +73,7 @@ private:
         return rows ? rows->number(0, 0) : -1;
     }
     // An attempt stored in a cached bank as the score sheet stores it.
-    void storeAttempt(Database &bank, int score)
+    void storeAttempt(Database &bank, int score, const ExamOptions &options = {})
     {
         const Attempt attempt{.exam = 1,
                               .candidate = QStringLiteral("Alice A."),
@@ -84,7 +84,8 @@ private:
                               .wrong = 1,
                               .score = score,
                               .passed = false,
-                              .damage = {}};
+                              .damage = {},
+                              .options = options};
         QVERIFY2(history::recordAttempt(bank, attempt, {1001, 1002}, {1002}).ok(), "attempt stored");
     }
 
@@ -178,6 +179,26 @@ private slots:
         const Output results = tool({"room", "results", m_teacher, "--format", "csv"});
         QVERIFY2(results.out.contains(QStringLiteral("alice,1,2,2026-03-02 09:00:00,2026-03-02 10:00:00,500,fail,"
                                                      "01:00:00")),
+                 qPrintable(results.out));
+    }
+
+    // A study-mode attempt arrives marked as practice, with how it was taken.
+    void practiceArrivesMarkedWithItsOptions()
+    {
+        QTemporaryDir cache;
+        auto alice = connect(candidate(QStringLiteral("alice")));
+        QVERIFY(room::fetchNewest(*alice, cache.path(), QStringLiteral("alice")).ok());
+        Database bank(QDir(cache.path()).filePath(QStringLiteral("varnex09.mdb")));
+        storeAttempt(bank, 501, {.questions = 20, .minutes = 30, .studyMode = true});
+        QVERIFY(room::sendWaiting(*alice, bank, QStringLiteral("alice")).ok());
+        QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.attempts WHERE score = 501 AND practice "
+                                             "AND options = '20 questions, 30 minutes, study mode'")),
+                 1);
+        QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.attempts WHERE score = 500 AND NOT "
+                                             "practice AND options = ''")),
+                 1);
+        const Output results = tool({"room", "results", m_teacher, "--format", "csv"});
+        QVERIFY2(results.out.contains(QStringLiteral(",501,fail,01:00:00,\"20 questions, 30 minutes, study mode\"")),
                  qPrintable(results.out));
     }
 

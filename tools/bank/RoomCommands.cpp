@@ -365,13 +365,13 @@ int roomResultsCommand(const QString &address, const QString &format, QTextStrea
     const Result<PgRows> rows = server->exec(
         QStringLiteral("SELECT candidate, exam, bank_version, to_char(started, 'YYYY-MM-DD HH24:MI:SS'), "
                        "to_char(ended, 'YYYY-MM-DD HH24:MI:SS'), score, CASE WHEN passed THEN 'pass' ELSE 'fail' END, "
-                       "to_char(make_interval(secs => seconds_used), 'HH24:MI:SS') FROM corvantis.attempts "
+                       "to_char(make_interval(secs => seconds_used), 'HH24:MI:SS'), options FROM corvantis.attempts "
                        "ORDER BY ended, candidate, id"));
     if (!rows)
         return fault(err, rows.error());
-    const QStringList header{QStringLiteral("candidate"), QStringLiteral("exam"),     QStringLiteral("version"),
-                             QStringLiteral("started"),   QStringLiteral("ended"),    QStringLiteral("score"),
-                             QStringLiteral("verdict"),   QStringLiteral("time used")};
+    const QStringList header{QStringLiteral("candidate"), QStringLiteral("exam"),      QStringLiteral("version"),
+                             QStringLiteral("started"),   QStringLiteral("ended"),     QStringLiteral("score"),
+                             QStringLiteral("verdict"),   QStringLiteral("time used"), QStringLiteral("options")};
     QList<QStringList> table{header};
     for (int row = 0; row < rows->count(); ++row) {
         QStringList fields;

@@ -217,9 +217,12 @@ QString setRoomLoginStatement()
 
 QString waitingAttemptsQuery()
 {
-    return QStringLiteral("SELECT o.attempt, o.uuid, o.bank_version, a.exam, a.candidate, a.started, a.ended, "
-                          "a.seconds_used, a.questions, a.wrong, a.score, a.passed FROM room_outbox o "
-                          "INNER JOIN attempts a ON a.id = o.attempt WHERE o.login = ? ORDER BY o.attempt");
+    return QStringLiteral(
+        "SELECT o.attempt, o.uuid, o.bank_version, a.exam, a.candidate, a.started, a.ended, "
+        "a.seconds_used, a.questions, a.wrong, a.score, a.passed, p.questions, p.minutes, p.untimed, "
+        "p.extra_percent, p.shuffle, p.study, p.hide_clock FROM room_outbox o "
+        "INNER JOIN attempts a ON a.id = o.attempt LEFT JOIN attempt_options p ON p.attempt = o.attempt "
+        "WHERE o.login = ? ORDER BY o.attempt");
 }
 
 QString waitingCountQuery()

@@ -112,7 +112,8 @@ QString setRoomVersionStatement();
 QString setRoomLoginStatement();
 // The attempts waiting to be sent by a login, oldest first: attempt, uuid,
 // bank_version, exam, candidate, started, ended, seconds_used, questions,
-// wrong, score, passed; binds the login.
+// wrong, score, passed, then the option columns (Null for the standard
+// exam); binds the login.
 QString waitingAttemptsQuery();
 // The number of attempts waiting, of any login.
 QString waitingCountQuery();

@@ -5,6 +5,7 @@
 #include "core/db/ExamTables.h"
 #include "core/db/SqlError.h"
 #include "core/db/Statements.h"
+#include "core/exam/ExamOptions.h"
 #include "core/room/PgConnection.h"
 #include "core/room/RoomSchema.h"
 
@@ -341,6 +342,13 @@ Result<QList<Waiting>> readWaiting(Database &bank, const QString &login)
             for (int column = 1; column < 12; ++column)
                 attempt.values.append(attempts.value(column));
             attempt.values[10] = attempts.value(11).toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false");
+            // How it was taken: the options that differ, and whether it was study-mode practice.
+            QVariantList stored;
+            for (int column = 12; column < 19; ++column)
+                stored.append(attempts.value(column));
+            const ExamOptions options = examoptions::fromStored(stored);
+            attempt.values << examoptions::differences(options)
+                           << (options.studyMode ? QStringLiteral("true") : QStringLiteral("false"));
             QSqlQuery answers(db);
             answers.prepare(statements::attemptAnswersQuery());
             answers.addBindValue(attempt.attempt);

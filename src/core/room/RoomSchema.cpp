@@ -40,13 +40,15 @@ QStringList schemaStatements(const QString &quotedRole)
                        "PRIMARY KEY (version, name))"),
         // The id is made by the candidate's program, so a send repeated after
         // a lost reply finds its attempt stored and stores nothing twice.
-        QStringLiteral("CREATE TABLE corvantis.attempts (id uuid PRIMARY KEY, "
-                       "candidate text NOT NULL DEFAULT current_user, "
-                       "bank_version integer NOT NULL REFERENCES corvantis.bank_versions, "
-                       "exam integer NOT NULL CHECK (exam BETWEEN 1 AND 3), candidate_name text, "
-                       "started timestamp NOT NULL, ended timestamp NOT NULL, seconds_used integer NOT NULL, "
-                       "questions integer NOT NULL, wrong integer NOT NULL, score integer NOT NULL, "
-                       "passed boolean NOT NULL, received timestamptz NOT NULL DEFAULT now())"),
+        QStringLiteral(
+            "CREATE TABLE corvantis.attempts (id uuid PRIMARY KEY, "
+            "candidate text NOT NULL DEFAULT current_user, "
+            "bank_version integer NOT NULL REFERENCES corvantis.bank_versions, "
+            "exam integer NOT NULL CHECK (exam BETWEEN 1 AND 3), candidate_name text, "
+            "started timestamp NOT NULL, ended timestamp NOT NULL, seconds_used integer NOT NULL, "
+            "questions integer NOT NULL, wrong integer NOT NULL, score integer NOT NULL, "
+            "passed boolean NOT NULL, options text NOT NULL DEFAULT '', practice boolean NOT NULL DEFAULT false, "
+            "received timestamptz NOT NULL DEFAULT now())"),
         QStringLiteral("CREATE TABLE corvantis.attempt_answers (attempt uuid NOT NULL "
                        "REFERENCES corvantis.attempts ON DELETE CASCADE, position integer NOT NULL, "
                        "question_id bigint NOT NULL, correct boolean NOT NULL, PRIMARY KEY (attempt, position))"),
@@ -69,7 +71,7 @@ QStringList schemaStatements(const QString &quotedRole)
                        "corvantis.questions, corvantis.pictures TO %1"),
         QStringLiteral("GRANT SELECT ON corvantis.attempts, corvantis.attempt_answers TO %1"),
         QStringLiteral("GRANT INSERT (id, candidate, bank_version, exam, candidate_name, started, ended, "
-                       "seconds_used, questions, wrong, score, passed) ON corvantis.attempts TO %1"),
+                       "seconds_used, questions, wrong, score, passed, options, practice) ON corvantis.attempts TO %1"),
         QStringLiteral("GRANT INSERT ON corvantis.attempt_answers TO %1"),
     };
     for (QString &statement : statements)
@@ -113,9 +115,10 @@ QString picturesQuery()
 
 QString addAttemptStatement()
 {
-    return QStringLiteral("INSERT INTO corvantis.attempts (id, bank_version, exam, candidate_name, started, ended, "
-                          "seconds_used, questions, wrong, score, passed) "
-                          "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) ON CONFLICT (id) DO NOTHING");
+    return QStringLiteral(
+        "INSERT INTO corvantis.attempts (id, bank_version, exam, candidate_name, started, ended, "
+        "seconds_used, questions, wrong, score, passed, options, practice) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) ON CONFLICT (id) DO NOTHING");
 }
 
 QString addAttemptAnswersStatement(int rows)

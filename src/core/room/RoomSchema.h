@@ -45,7 +45,8 @@ QString picturesQuery();
 
 // Stores an attempt unless one of that id is stored already; binds id,
 // bank_version, exam, candidate_name, started, ended, seconds_used,
-// questions, wrong, score, passed. The login is the server's current_user.
+// questions, wrong, score, passed, options (what differed from the standard
+// exam, "" for none), practice (study mode). The login is the server's current_user.
 QString addAttemptStatement();
 // The answers of an attempt stored in the same transaction, `rows` of them;
 // each binds attempt, position, question_id, correct.
