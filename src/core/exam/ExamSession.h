@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DataSource;
@@ -160,6 +161,7 @@ private:
     };
 
     Result<void> noticed(Result<void> written);
+    Result<void> move(int arrivingAt, const std::function<Result<void>()> &step);
     UnfinishedExam stand() const;
     Result<void> openQuestions();
     Result<void> readQuestionStates();
