@@ -1,5 +1,40 @@
 #include "gui/kit/WindowRegistry.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// QWidget::destroy() is for the widget's own use; this names it for the directory.
+struct NativeWindow : QWidget {
+    using QWidget::destroy;
+};
+
+// A window off the screen gives back what the window system holds for it:
+// its native window and its picture of itself (a full screen's worth for a
+// maximized window). Its widgets and their state stay; show() makes the
+// native window again.
+void hideAndRelease(QWidget *window)
+{
+    window->hide();
+    (window->*(&NativeWindow::destroy))(true, true);
+}
+
+} // namespace
+
+WindowRegistry::WindowRegistry()
+{
+#ifdef __GLIBC__
+    // A window's picture of itself is a block of megabytes, freed when the
+    // window leaves the screen. The C library maps such a block on its own and
+    // gives it back to the system when freed, but after the first such free it
+    // raises the size it maps from, and later pictures stay in its heap when
+    // freed. A threshold set once keeps its first value.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 WindowRegistry::~WindowRegistry()
 {
     discardAll();
@@ -55,7 +90,7 @@ bool WindowRegistry::showEntry(WindowId id, Entry &entry)
 void WindowRegistry::hide(WindowId id)
 {
     if (QWidget *window = find(id))
-        window->hide();
+        hideAndRelease(window);
 }
 
 void WindowRegistry::close(WindowId id)
@@ -64,7 +99,7 @@ void WindowRegistry::close(WindowId id)
     if (entry == m_entries.end() || !entry->window)
         return;
     entry->loaded = false;
-    entry->window->hide();
+    hideAndRelease(entry->window);
 }
 
 void WindowRegistry::discard(WindowId id)

@@ -11,6 +11,7 @@
 class WindowRegistry final : public WindowDirectory
 {
 public:
+    WindowRegistry();
     ~WindowRegistry() override;
 
     void registerWindow(WindowId id, Factory factory);
