@@ -152,6 +152,19 @@ QString memoryLine()
         .arg(statusMiB("RssFile") + statusMiB("RssShmem"), 0, 'f', 1);
 }
 
+double privateMiB()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    double kib = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            kib += line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble();
+    }
+    return kib / 1024;
+}
+
 void makeQuestions(const QString &bankFile, int exam, const BankQuestions &questions)
 {
     const QString name = QStringLiteral("make-") + bankFile;

@@ -43,6 +43,9 @@ double residentMiB();
 double peakResidentMiB();
 // "resident 37.1 MiB (private 9.8 MiB, files and libraries 27.3 MiB)".
 QString memoryLine();
+// The pages of this process no other process shares (Private_Clean and
+// Private_Dirty of /proc/self/smaps_rollup), in MiB.
+double privateMiB();
 
 // Generated questions of a bank: IDs 1..count in the exam's answer key and
 // the same rows, all marks clear, in its answer sheet; odd IDs single-answer,
