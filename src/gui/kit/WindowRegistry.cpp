@@ -87,9 +87,13 @@ bool WindowRegistry::showEntry(WindowId id, Entry &entry)
     return true;
 }
 
+// The main window comes back at the end of every exam and review: it keeps
+// its picture, so going back to it costs no new one.
 void WindowRegistry::hide(WindowId id)
 {
-    if (QWidget *window = find(id))
+    if (QWidget *window = find(id); window && id == WindowId::Main)
+        window->hide();
+    else if (window)
         hideAndRelease(window);
 }
 
