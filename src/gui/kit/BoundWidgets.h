@@ -14,8 +14,9 @@ class QWidget;
 // text, and Null shows as nothing. On an updatable source a tick on a
 // writable field changes the row; on a read-only one a ticked or cleared box
 // shows its stored mark again at once. A long text goes into its box in
-// steps (the beginning at once, the rest while the program is idle) and its
-// overlong paragraphs are split; a label shows the beginning of a long text.
+// steps (the beginning at once, the rest while the program is idle, once the
+// box has shown its beginning) and its overlong paragraphs are split; a label
+// shows the beginning of a long text.
 // A field bound as a description is the widget's accessible description: a
 // choice's box is read with its answer.
 class BoundWidgets final : public QObject
@@ -27,6 +28,9 @@ public:
 
     void bind(QWidget *widget, const QString &fieldName);
     void bindDescription(QWidget *widget, const QString &fieldName);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Binding {
@@ -40,6 +44,7 @@ private:
         QPointer<QWidget> box;
         QString text;
         qsizetype shown = 0;
+        bool painted = false; // the box has shown the beginning
     };
 
     void showCurrentRow();
@@ -47,6 +52,7 @@ private:
     void show(const Binding &binding);
     void showInBox(QWidget *box, const QString &text);
     void fillStep();
+    bool mayFill(const Filling &filling) const;
 
     DataSource &m_source;
     QList<Binding> m_bindings;
