@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
@@ -28,6 +29,7 @@
 #include <QPixmap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -332,6 +334,42 @@ int emptyWindow(const QString &size)
     return 0;
 }
 
+// What the bank check cannot do without: every row of each exam's answer key
+// and answer sheet read once, every field of it, through the same driver.
+// Gives the seconds it took.
+double plainRead(const QString &bankFile)
+{
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain-read"));
+        db.setDatabaseName(bankFile);
+        if (!db.open())
+            qFatal("the plain read cannot open %s", qPrintable(bankFile));
+        QSqlQuery read(db);
+        read.setForwardOnly(true);
+        qint64 rows = 0;
+        qint64 characters = 0;
+        for (int exam = 1; exam <= 3; ++exam) {
+            for (const QString &table : {QStringLiteral("exam%1%1").arg(exam), QStringLiteral("exam%1").arg(exam)}) {
+                if (!read.exec(QStringLiteral("SELECT * FROM %1").arg(table)))
+                    qFatal("the plain read cannot read %s", qPrintable(table));
+                const int columns = read.record().count();
+                while (read.next()) {
+                    ++rows;
+                    for (int column = 0; column < columns; ++column)
+                        characters += read.value(column).toString().size();
+                }
+            }
+        }
+        read.finish();
+        if (rows == 0 || characters == 0)
+            qFatal("the plain read found nothing");
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain-read"));
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 // The offscreen platform's notes on what it cannot do would bury the figures.
 void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -385,6 +423,9 @@ int main(int argc, char *argv[])
                             {QStringLiteral("check"), QDir(folder).filePath(QStringLiteral("varnex09.mdb"))});
         std::printf("  varnex_bank check: %.2f s (%.2f s of processor time), peak %.1f MiB (exit status %d)\n",
                     check.seconds, check.cpuSeconds, check.peakMiB, check.exitCode);
+        const double read = plainRead(QDir(folder).filePath(QStringLiteral("varnex09.mdb")));
+        std::printf("  a plain read of every key and sheet row: %.2f s; the check takes %.1fx that   goal 3.0x   %s\n",
+                    read, check.seconds / read, check.seconds / read <= 3.0 ? "met" : "MISSED");
         QFile::remove(QDir(folder).filePath(QStringLiteral("varnex09.mdb")));
     }
     // On a full-HD screen, where a window's picture of itself is about 8 MB.
