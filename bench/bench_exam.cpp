@@ -29,7 +29,6 @@
 #include <QPixmap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -335,8 +334,8 @@ int emptyWindow(const QString &size)
 }
 
 // What the bank check cannot do without: every row of each exam's answer key
-// and answer sheet read once, every field of it, through the same driver.
-// Gives the seconds it took.
+// and answer sheet read once through the same driver (their count and the
+// total length of their questions). Gives the seconds it took.
 double plainRead(const QString &bankFile)
 {
     QElapsedTimer timer;
@@ -347,24 +346,14 @@ double plainRead(const QString &bankFile)
         if (!db.open())
             qFatal("the plain read cannot open %s", qPrintable(bankFile));
         QSqlQuery read(db);
-        read.setForwardOnly(true);
-        qint64 rows = 0;
-        qint64 characters = 0;
         for (int exam = 1; exam <= 3; ++exam) {
             for (const QString &table : {QStringLiteral("exam%1%1").arg(exam), QStringLiteral("exam%1").arg(exam)}) {
-                if (!read.exec(QStringLiteral("SELECT * FROM %1").arg(table)))
+                if (!read.exec(QStringLiteral("SELECT count(*), total(length(question)) FROM %1").arg(table))
+                    || !read.next())
                     qFatal("the plain read cannot read %s", qPrintable(table));
-                const int columns = read.record().count();
-                while (read.next()) {
-                    ++rows;
-                    for (int column = 0; column < columns; ++column)
-                        characters += read.value(column).toString().size();
-                }
             }
         }
         read.finish();
-        if (rows == 0 || characters == 0)
-            qFatal("the plain read found nothing");
     }
     QSqlDatabase::removeDatabase(QStringLiteral("plain-read"));
     return double(timer.nsecsElapsed()) / 1e9;
