@@ -14,26 +14,27 @@ struct NativeWindow : QWidget {
 // A window off the screen gives back what the window system holds for it:
 // its native window and its picture of itself (a full screen's worth for a
 // maximized window). Its widgets and their state stay; show() makes the
-// native window again.
+// native window again. Done once the events in hand are handled: the window
+// may be the one whose click asked for this.
 void hideAndRelease(QWidget *window)
 {
     window->hide();
-    (window->*(&NativeWindow::destroy))(true, true);
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            if (!window->isHidden())
+                return; // shown again meanwhile
+            (window->*(&NativeWindow::destroy))(true, true);
+#ifdef __GLIBC__
+            // A picture freed after another may stay in the C library's heap,
+            // which keeps freed pages for later; these go back to the system now.
+            malloc_trim(0);
+#endif
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
-
-WindowRegistry::WindowRegistry()
-{
-#ifdef __GLIBC__
-    // A window's picture of itself is a block of megabytes, freed when the
-    // window leaves the screen. The C library maps such a block on its own and
-    // gives it back to the system when freed, but after the first such free it
-    // raises the size it maps from, and later pictures stay in its heap when
-    // freed. A threshold set once keeps its first value.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
 
 WindowRegistry::~WindowRegistry()
 {
@@ -114,8 +115,8 @@ void WindowRegistry::discard(WindowId id)
     QWidget *window = entry->window;
     entry->window = nullptr;
     entry->loaded = false;
-    window->hide();
-    window->deleteLater(); // the window may be the one whose handler asked for this
+    hideAndRelease(window); // its picture goes at once, the window with the next events
+    window->deleteLater();  // the window may be the one whose handler asked for this
 }
 
 QWidget *WindowRegistry::find(WindowId id) const

@@ -11,7 +11,6 @@
 class WindowRegistry final : public WindowDirectory
 {
 public:
-    WindowRegistry();
     ~WindowRegistry() override;
 
     void registerWindow(WindowId id, Factory factory);
