@@ -1,9 +1,5 @@
 #include "gui/kit/WindowRegistry.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 // QWidget::destroy() is for the widget's own use; this names it for the directory.
@@ -25,11 +21,6 @@ void hideAndRelease(QWidget *window)
             if (!window->isHidden())
                 return; // shown again meanwhile
             (window->*(&NativeWindow::destroy))(true, true);
-#ifdef __GLIBC__
-            // A picture freed after another may stay in the C library's heap,
-            // which keeps freed pages for later; these go back to the system now.
-            malloc_trim(0);
-#endif
         },
         Qt::QueuedConnection);
 }
