@@ -152,6 +152,19 @@ QString memoryLine()
         .arg(statusMiB("RssFile") + statusMiB("RssShmem"), 0, 'f', 1);
 }
 
+double privateMiB()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    double kib = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            kib += line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble();
+    }
+    return kib / 1024;
+}
+
 void makeQuestions(const QString &bankFile, int exam, const BankQuestions &questions)
 {
     const QString name = QStringLiteral("make-") + bankFile;
@@ -170,24 +183,38 @@ void makeQuestions(const QString &bankFile, int exam, const BankQuestions &quest
                 pictureCase += QStringLiteral(" WHEN %1 THEN '%2'").arg(k).arg(questions.pictures.at(k));
             pictureCase += QStringLiteral(" END");
         }
+        // The texts, one row each k from 0, taken in turn by the questions.
+        if (questions.ownTexts)
+            exec(db, QStringLiteral("CREATE TEMP TABLE texts AS SELECT row_number() OVER (ORDER BY ID) - 1 AS k,"
+                                    " question, ': ' || answer1 AS answer1, ': ' || answer2 AS answer2,"
+                                    " ': ' || answer3 AS answer3, ': ' || answer4 AS answer4, explanation"
+                                    " FROM exam%1%1")
+                         .arg(exam));
+        else
+            exec(db,
+                 QStringLiteral("CREATE TEMP TABLE texts AS SELECT 0 AS k, ? AS question, ? AS answer1, ? AS answer2,"
+                                " ? AS answer3, ? AS answer4, ? AS explanation"),
+                 {questions.question, questions.choice, questions.choice, questions.choice, questions.choice,
+                  questions.explanation});
         exec(db, QStringLiteral("DELETE FROM exam%1").arg(exam));
         exec(db, QStringLiteral("DELETE FROM exam%1%1").arg(exam));
         exec(db,
-             QStringLiteral("WITH RECURSIVE texts(question, choice, explanation) AS (SELECT ?, ?, ?),"
-                            " n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
                             " INSERT INTO exam%1%1 (ID, question, answer1, answer2, answer3, answer4,"
                             " correctanswer1, correctanswer2, correctanswer3, correctanswer4, explanation,"
                             " diagram1, question_type)"
                             " SELECT i, 'Question ' || i || ' of exam %1: ' || question,"
-                            " 'Choice 1 of ' || i || choice, 'Choice 2 of ' || i || choice,"
-                            " 'Choice 3 of ' || i || choice, 'Choice 4 of ' || i || choice,"
+                            " 'Choice 1 of ' || i || answer1, 'Choice 2 of ' || i || answer2,"
+                            " 'Choice 3 of ' || i || answer3, 'Choice 4 of ' || i || answer4,"
                             " i % 4 = 0, i % 4 = 1, i % 4 = 2 OR i % 2 = 0, i % 4 = 3,"
                             " 'Explanation of ' || i || ': ' || explanation,"
                             " CASE WHEN i % 7 = 0 THEN %2 END,"
-                            " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END FROM n, texts")
+                            " CASE WHEN i % 2 = 1 THEN 'single_answer' ELSE 'multiple_answer' END"
+                            " FROM n CROSS JOIN texts WHERE texts.k = (i - 1) % (SELECT count(*) FROM texts)")
                  .arg(exam)
                  .arg(pictureCase),
-             {questions.question, questions.choice, questions.explanation, questions.count});
+             {questions.count});
+        exec(db, QStringLiteral("DROP TABLE texts"));
         exec(db, QStringLiteral("INSERT INTO exam%1 SELECT ID, question, answer1, answer2, answer3, answer4,"
                                 " 0, 0, 0, 0, explanation, diagram1, question_type FROM exam%1%1")
                      .arg(exam));
@@ -212,12 +239,7 @@ void makeBankFolder(const QString &sampleFolder, const QString &folder, int ques
         qFatal("cannot copy the sample bank from %s", qPrintable(sampleFolder));
     if (questions <= 0)
         return;
-    // Texts of about the sample's length: a question of two lines, short
-    // choices and an explanation of a few lines.
-    const BankQuestions generated{.count = questions,
-                                  .question = QString(120, QLatin1Char('q')) + QLatin1Char('?'),
-                                  .explanation = QString(200, QLatin1Char('e')),
-                                  .pictures = pictures};
+    const BankQuestions generated{.count = questions, .pictures = pictures, .ownTexts = true};
     for (int exam = 1; exam <= 3; ++exam)
         makeQuestions(bankFile, exam, generated);
 }

@@ -43,6 +43,9 @@ double residentMiB();
 double peakResidentMiB();
 // "resident 37.1 MiB (private 9.8 MiB, files and libraries 27.3 MiB)".
 QString memoryLine();
+// The pages of this process no other process shares (Private_Clean and
+// Private_Dirty of /proc/self/smaps_rollup), in MiB.
+double privateMiB();
 
 // Generated questions of a bank: IDs 1..count in the exam's answer key and
 // the same rows, all marks clear, in its answer sheet; odd IDs single-answer,
@@ -54,6 +57,10 @@ struct BankQuestions {
     QString choice = {};
     QString explanation = {};
     QStringList pictures = {}; // every seventh question names one of them, in turn; none: no exhibits
+    // Instead of the texts above: the texts of the exam's own questions, in
+    // turn, each after its label, so that a generated bank shows what the
+    // bank it was made from shows and differs from it only in its size.
+    bool ownTexts = false;
 };
 
 // Replaces the questions of exam n in the bank file with these, and empties the draw.
@@ -61,7 +68,8 @@ void makeQuestions(const QString &bankFile, int exam, const BankQuestions &quest
 
 // A bank folder made from the sample bank folder (the bank file and its
 // pictures): with questions > 0 every exam holds that many generated questions
-// (every seventh with one of the sample's pictures), all marks clear.
+// with the sample's texts in turn (every seventh with one of the sample's
+// pictures), all marks clear.
 void makeBankFolder(const QString &sampleFolder, const QString &folder, int questions);
 
 struct ChildRun {

@@ -3,8 +3,8 @@
 // banks of 100,000 and 1,000,000 questions per exam made once in a temporary
 // folder, each bank in a fresh process of its own, which prints its peak
 // memory. Then times `varnex_bank check` of each bank with its peak memory,
-// and compares the resident memory after a whole exam with an empty main
-// window's.
+// and compares the memory on the score sheet after a whole exam with a
+// yardstick window's built from the same toolkit parts.
 //   build/dev/bench/bench_exam [--sizes 0,100000,1000000] [--runs N] [--tool VARNEX_BANK]   (0: the sample bank)
 // A Next after a tick writes the mark and waits for the disk to confirm it
 // (synchronous=FULL), so its figure is mostly this machine's flush time.
@@ -18,11 +18,21 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -90,10 +100,59 @@ private:
     Application m_app{m_fakes.platform};
 };
 
+// The engine's own cost of a mark written: a one-row UPDATE committed on a
+// copy of the same bank with the program's settings (WAL, synchronous=FULL).
+class FloorWrite
+{
+public:
+    explicit FloorWrite(const QString &bankFolder)
+    {
+        const QString copy = m_folder.filePath(QStringLiteral("floor.mdb"));
+        if (!QFile::copy(QDir(bankFolder).filePath(QStringLiteral("varnex09.mdb")), copy))
+            qFatal("cannot copy the bank for the floor");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+        db.setDatabaseName(copy);
+        if (!db.open())
+            qFatal("cannot open the floor's copy of the bank");
+        m_update = QSqlQuery(db);
+        for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
+            m_update.exec(QString::fromLatin1(pragma));
+        m_update.exec(QStringLiteral("SELECT min(ID) FROM exam1"));
+        m_update.next();
+        m_id = m_update.value(0);
+        m_update.finish();
+        if (!m_update.prepare(QStringLiteral("UPDATE exam1 SET correctanswer1 = ? WHERE ID = ?")))
+            qFatal("the floor's statement does not prepare");
+    }
+    ~FloorWrite()
+    {
+        m_update = QSqlQuery();
+        QSqlDatabase::database(QStringLiteral("floor"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+    }
+
+    void write()
+    {
+        m_mark = 1 - m_mark;
+        m_update.addBindValue(m_mark);
+        m_update.addBindValue(m_id);
+        if (!m_update.exec())
+            qFatal("the floor's write failed");
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QSqlQuery m_update;
+    QVariant m_id;
+    int m_mark = 0;
+};
+
 // The exam steps on one bank, in this process.
 int benchBank(const QString &bankFolder, int runs)
 {
     ExamRun run(bankFolder);
+    FloorWrite floorWrite(bankFolder);
+    Series floor{QStringLiteral("floor: one-row UPDATE commit, same settings"), 0, {}};
     Series start{QStringLiteral("exam start (OK to first question)"), 20, {}};
     Series next{QStringLiteral("one Next after a tick (write + flush)"), 2, {}};
     Series plainNext{QStringLiteral("one Next, nothing to write"), 2, {}};
@@ -115,6 +174,7 @@ int benchBank(const QString &bankFolder, int runs)
                 next, [&] { button(run.app(), WindowId::Exam, "CmdNextQ")->click(); }, WindowId::Exam);
             run.time(
                 plainNext, [&] { button(run.app(), WindowId::Exam, "CmdNextQ")->click(); }, WindowId::Exam);
+            floor.time([&] { floorWrite.write(); });
         }
         auto *overview = run.window(WindowId::Exam)->findChild<QuestionOverview *>(QStringLiteral("lstQuestions"));
         for (int q = 0; q < 10; ++q) {
@@ -154,6 +214,13 @@ int benchBank(const QString &bankFolder, int runs)
     start.print();
     next.print();
     plainNext.print();
+    floor.print();
+    // What the write adds to a move, beside what the engine needs for it.
+    const double written = next.median() - plainNext.median();
+    std::printf("  Next after a tick %.2f ms, floor %.2f ms: %.2f ms apart; the write's share (after a tick "
+                "minus nothing to write) %.2f ms, %.2f ms over the floor   goal 1.0 ms   %s\n",
+                next.median(), floor.median(), next.median() - floor.median(), written, written - floor.median(),
+                written - floor.median() <= 1.0 ? "met" : "MISSED");
     end.print();
     wrong.print();
     exit.print();
@@ -165,9 +232,23 @@ int benchBank(const QString &bankFolder, int runs)
     return 0;
 }
 
+// Resident and private memory of this process, as "resident private" in MiB.
+QByteArray memoryFigures()
+{
+    return QByteArray::number(bench::residentMiB(), 'f', 2) + ' ' + QByteArray::number(bench::privateMiB(), 'f', 2);
+}
+
+void writeFile(const QString &name, const QByteArray &content)
+{
+    QFile file(name);
+    if (!name.isEmpty() && file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
 // One whole exam of 60 questions, every question ticked, View Answers and
-// back, Exit; then the resident memory. The main window's size goes to sizeFile.
-int wholeExam(const QString &bankFolder, const QString &sizeFile)
+// back; the memory on the score sheet goes to figuresFile. Then Exit, and the
+// resident memory; the main window's size goes to sizeFile.
+int wholeExam(const QString &bankFolder, const QString &figuresFile, const QString &sizeFile)
 {
     ExamRun run(bankFolder);
     run.toStartNotice(1);
@@ -179,18 +260,63 @@ int wholeExam(const QString &bankFolder, const QString &sizeFile)
     run.untimed([&] { button(run.app(), WindowId::Exam, "cmdEndExam")->click(); });
     run.untimed([&] { button(run.app(), WindowId::ScoreSheet, "CmdAnswers")->click(); });
     run.untimed([&] { button(run.app(), ExamRun::wrongAnswers(1), "cmdScoreRep")->click(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    std::printf("  on the score sheet:            %s\n", qPrintable(bench::memoryLine()));
+    writeFile(figuresFile, memoryFigures());
     run.untimed([&] { button(run.app(), WindowId::ScoreSheet, "CmdExit")->click(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     std::printf("  after a whole exam:            %s\n", qPrintable(bench::memoryLine()));
-    if (!sizeFile.isEmpty()) {
-        QFile size(sizeFile);
-        if (size.open(QIODevice::WriteOnly))
-            size.write(QStringLiteral("%1x%2")
-                           .arg(run.window(WindowId::Main)->width())
-                           .arg(run.window(WindowId::Main)->height())
-                           .toLatin1());
+    writeFile(sizeFile, QStringLiteral("%1x%2")
+                            .arg(run.window(WindowId::Main)->width())
+                            .arg(run.window(WindowId::Main)->height())
+                            .toLatin1());
+    return 0;
+}
+
+// The yardstick: a window of the same toolkit parts as the program's, on its
+// own: maximized, with a menu, a picture, a text of 2,000 characters, four
+// check boxes, and its text read from the bank through the same driver. Its
+// memory goes to figuresFile.
+int yardstick(const QString &bankFolder, const QString &figuresFile)
+{
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("yardstick"));
+        db.setDatabaseName(QDir(bankFolder).filePath(QStringLiteral("varnex09.mdb")));
+        QSqlQuery read(db);
+        if (!db.open() || !read.exec(QStringLiteral("SELECT question FROM exam11 LIMIT 1")) || !read.next())
+            qFatal("the yardstick cannot read the bank");
+        text = read.value(0).toString();
     }
+    QSqlDatabase::removeDatabase(QStringLiteral("yardstick"));
+    while (text.size() < 2000)
+        text += QLatin1Char(' ') + text;
+    text.truncate(2000);
+
+    QMainWindow window;
+    QMenu *menu = window.menuBar()->addMenu(QStringLiteral("&Exams"));
+    for (int exam = 1; exam <= 3; ++exam)
+        menu->addAction(QStringLiteral("Exam %1").arg(exam));
+    auto *central = new QWidget(&window);
+    auto *layout = new QVBoxLayout(central);
+    auto *picture = new QLabel(central);
+    const QStringList pictures = QDir(bankFolder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    if (!pictures.isEmpty())
+        picture->setPixmap(QPixmap(QDir(bankFolder).filePath(pictures.first())));
+    layout->addWidget(picture);
+    auto *box = new QTextEdit(central);
+    box->setPlainText(text);
+    layout->addWidget(box);
+    for (int k = 1; k <= 4; ++k)
+        layout->addWidget(new QCheckBox(QStringLiteral("Choice %1").arg(k), central));
+    window.setCentralWidget(central);
+    Series shown{QStringLiteral("yardstick window shown"), 0, {}};
+    shown.time([&] { window.showMaximized(); }, [&] { return &window; });
+    std::printf("  yardstick window %4dx%-4d:     %s\n", window.width(), window.height(),
+                qPrintable(bench::memoryLine()));
+    writeFile(figuresFile, memoryFigures());
     return 0;
 }
 
@@ -205,6 +331,32 @@ int emptyWindow(const QString &size)
     std::printf("  empty main window %4dx%-4d:    %s\n", window.width(), window.height(),
                 qPrintable(bench::memoryLine()));
     return 0;
+}
+
+// What the bank check cannot do without: every row of each exam's answer key
+// and answer sheet read once through the same driver (their count and the
+// total length of their questions). Gives the seconds it took.
+double plainRead(const QString &bankFile)
+{
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain-read"));
+        db.setDatabaseName(bankFile);
+        if (!db.open())
+            qFatal("the plain read cannot open %s", qPrintable(bankFile));
+        QSqlQuery read(db);
+        for (int exam = 1; exam <= 3; ++exam) {
+            for (const QString &table : {QStringLiteral("exam%1%1").arg(exam), QStringLiteral("exam%1").arg(exam)}) {
+                if (!read.exec(QStringLiteral("SELECT count(*), total(length(question)) FROM %1").arg(table))
+                    || !read.next())
+                    qFatal("the plain read cannot read %s", qPrintable(table));
+            }
+        }
+        read.finish();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain-read"));
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 // The offscreen platform's notes on what it cannot do would bury the figures.
@@ -232,7 +384,10 @@ int main(int argc, char *argv[])
         return benchBank(option(QStringLiteral("--bank"), {}),
                          option(QStringLiteral("--runs"), QStringLiteral("9")).toInt());
     if (args.contains(QStringLiteral("--whole-exam")))
-        return wholeExam(option(QStringLiteral("--whole-exam"), {}), option(QStringLiteral("--size-file"), {}));
+        return wholeExam(option(QStringLiteral("--whole-exam"), {}), option(QStringLiteral("--figures"), {}),
+                         option(QStringLiteral("--size-file"), {}));
+    if (args.contains(QStringLiteral("--yardstick")))
+        return yardstick(option(QStringLiteral("--yardstick"), {}), option(QStringLiteral("--figures"), {}));
     if (args.contains(QStringLiteral("--empty-window")))
         return emptyWindow(option(QStringLiteral("--empty-window"), {}));
 
@@ -257,13 +412,38 @@ int main(int argc, char *argv[])
                             {QStringLiteral("check"), QDir(folder).filePath(QStringLiteral("varnex09.mdb"))});
         std::printf("  varnex_bank check: %.2f s (%.2f s of processor time), peak %.1f MiB (exit status %d)\n",
                     check.seconds, check.cpuSeconds, check.peakMiB, check.exitCode);
+        const double read = plainRead(QDir(folder).filePath(QStringLiteral("varnex09.mdb")));
+        std::printf("  a plain read of every key and sheet row: %.2f s; the check takes %.1fx that   goal 3.0x   %s\n",
+                    read, check.seconds / read, check.seconds / read <= 3.0 ? "met" : "MISSED");
         QFile::remove(QDir(folder).filePath(QStringLiteral("varnex09.mdb")));
     }
-    std::printf("resident memory, each in a fresh process on the sample bank\n");
+    // On a full-HD screen, where a window's picture of itself is about 8 MB.
+    const QString screen = QDir(banks.path()).filePath(QStringLiteral("screen.json"));
+    writeFile(screen, R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                      R"( "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen));
+    std::printf("resident memory on a 1920x1080 screen, each in a fresh process on the sample bank\n");
     const QString sample = QDir(banks.path()).filePath(QStringLiteral("sample"));
     bench::makeBankFolder(QStringLiteral(SAMPLE_BANK_DIR), sample, 0);
     const QString sizeFile = QDir(banks.path()).filePath(QStringLiteral("main-window-size"));
-    bench::runChild(self, {QStringLiteral("--whole-exam"), sample, QStringLiteral("--size-file"), sizeFile});
+    const QString examFigures = QDir(banks.path()).filePath(QStringLiteral("exam-memory"));
+    const QString yardstickFigures = QDir(banks.path()).filePath(QStringLiteral("yardstick-memory"));
+    bench::runChild(self, {QStringLiteral("--whole-exam"), sample, QStringLiteral("--figures"), examFigures,
+                           QStringLiteral("--size-file"), sizeFile});
+    bench::runChild(self, {QStringLiteral("--yardstick"), sample, QStringLiteral("--figures"), yardstickFigures});
+    const auto figures = [](const QString &name) {
+        QFile file(name);
+        const QList<QByteArray> values =
+            file.open(QIODevice::ReadOnly) ? file.readAll().split(' ') : QList<QByteArray>{};
+        return values.size() == 2 ? std::pair(values[0].toDouble(), values[1].toDouble()) : std::pair(0.0, 0.0);
+    };
+    const auto [examResident, examPrivate] = figures(examFigures);
+    const auto [yardResident, yardPrivate] = figures(yardstickFigures);
+    if (yardResident > 0 && yardPrivate > 0)
+        std::printf("  the score sheet against the yardstick: resident %.2fx (goal 1.3, %s), private %.2fx (goal 1.2, "
+                    "%s)\n",
+                    examResident / yardResident, examResident / yardResident <= 1.3 ? "met" : "MISSED",
+                    examPrivate / yardPrivate, examPrivate / yardPrivate <= 1.2 ? "met" : "MISSED");
     bench::runChild(self, {QStringLiteral("--empty-window")});
     // An empty main window of the program's main window's size holds as large a picture of itself.
     QFile size(sizeFile);

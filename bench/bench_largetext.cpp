@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -68,6 +69,19 @@ void makeBank(BankFixture &bank, bool lines)
         bank.exec(QStringLiteral("INSERT INTO tblRandom (SL_NO, ID) VALUES (?, ?)"), {n, n});
 }
 
+// The bank's folder, removed even when the bench stops on a failure.
+QString g_bankFolder;
+
+// The offscreen platform's notes on what it cannot do would bury the figures.
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (type == QtFatalMsg && !g_bankFolder.isEmpty())
+        QDir(g_bankFolder).removeRecursively();
+}
+
 QWidget *shown(Application &app, WindowId id, const char *what)
 {
     QWidget *window = app.windows().find(id);
@@ -82,11 +96,13 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietPlatform);
     QApplication qtApp(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     const bool lines = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("lines");
 
     BankFixture bank;
+    g_bankFolder = bank.folder();
     makeBank(bank, lines);
     bank.closeConnection();
 

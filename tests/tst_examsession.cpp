@@ -11,7 +11,10 @@
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -24,6 +27,31 @@ void storeDraw(BankFixture &bank, const QList<int> &ids)
     for (int id : ids)
         bank.exec(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"), {++slot, id});
 }
+
+// Counts the commits made on the connection and the rows they changed.
+class CommitCount
+{
+public:
+    explicit CommitCount(Database &db)
+        : m_handle(*static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData()))
+        , m_changesBefore(sqlite3_total_changes(m_handle))
+    {
+        sqlite3_commit_hook(m_handle, &CommitCount::counted, this);
+    }
+    ~CommitCount() { sqlite3_commit_hook(m_handle, nullptr, nullptr); }
+    int commits() const { return m_commits; }
+    int changes() const { return sqlite3_total_changes(m_handle) - m_changesBefore; }
+
+private:
+    static int counted(void *self)
+    {
+        ++static_cast<CommitCount *>(self)->m_commits;
+        return 0;
+    }
+    sqlite3 *m_handle;
+    int m_changesBefore;
+    int m_commits = 0;
+};
 
 } // namespace
 
@@ -163,6 +191,44 @@ private slots:
         QVERIFY(session.clearMarks());
         for (int id = 1; id <= 3; ++id)
             QCOMPARE(bank.marks(1, id), QStringLiteral("0000"));
+    }
+
+    // A move is one commit: the marks that changed and the progress at the
+    // question arrived at together, or the progress alone.
+    void aMoveIsOneCommitOfWhatChanged_data()
+    {
+        QTest::addColumn<QStringList>("ticks"); // toggled on the first question, in this order
+        QTest::addColumn<int>("changes");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("ticked") << QStringList{QStringLiteral("correctanswer2")} << 2 << QStringLiteral("0100");
+        QTest::newRow("two ticks") << QStringList{QStringLiteral("correctanswer1"), QStringLiteral("correctanswer3")}
+                                   << 2 << QStringLiteral("1010");
+        QTest::newRow("ticked and unticked")
+            << QStringList{QStringLiteral("correctanswer2"), QStringLiteral("correctanswer2")} << 1
+            << QStringLiteral("0000");
+        QTest::newRow("nothing ticked") << QStringList{} << 1 << QStringLiteral("0000");
+    }
+
+    void aMoveIsOneCommitOfWhatChanged()
+    {
+        QFETCH(QStringList, ticks);
+        QFETCH(int, changes);
+        QFETCH(QString, marks);
+        BankFixture bank;
+        bank.addQuestions(1, 1, 3);
+        storeDraw(bank, {2, 3, 1});
+        Database db;
+        ExamSession session(db, 1, QString(), kStarted);
+        QVERIFY(session.openStoredDraw());
+        for (const QString &field : std::as_const(ticks))
+            QVERIFY(session.questions().setField(field, session.questions().field(field).toInt() == 0 ? 1 : 0));
+
+        const CommitCount counted(db);
+        QVERIFY(session.next());
+        QCOMPARE(counted.commits(), 1);
+        QCOMPARE(counted.changes(), changes);
+        QCOMPARE(bank.marks(1, 2), marks);
+        QCOMPARE(bank.value(QStringLiteral("SELECT position FROM exam_progress")).toInt(), 1);
     }
 
     void marksThatCannotBeWrittenKeepTheExamOpen()

@@ -341,12 +341,17 @@ Result<void> DataSource::setField(const QString &name, const QVariant &value)
         return Failure{QStringLiteral("The field %1 cannot be changed.").arg(name)};
     if (!hasCurrentRow())
         return kNoCurrentRecord;
-    m_pending.insert(name.toLower(), value);
+    // Only a value that differs from the stored one is left to write.
+    const QVariant stored = m_rows.at(m_position - m_first).at(columnIndex(name));
+    if (stored.isNull() == value.isNull() && stored == value)
+        m_pending.remove(name.toLower());
+    else
+        m_pending.insert(name.toLower(), value);
     emit fieldChanged(name);
     return {};
 }
 
-Result<void> DataSource::submit()
+Result<void> DataSource::submit(const std::function<Result<void>()> &alongside)
 {
     if (m_pending.isEmpty())
         return {};
@@ -354,9 +359,12 @@ Result<void> DataSource::submit()
         m_pending.clear();
         return {};
     }
-    if (Result<void> same = m_database.checkSameFile(); !same)
-        return fail(same.error());
-    if (Result<void> written = writePending(m_database); !written)
+    if (Result<void> written = m_database.inTransaction([&]() -> Result<void> {
+            if (Result<void> marks = writePending(m_database); !marks || !alongside)
+                return marks;
+            return alongside();
+        });
+        !written)
         return fail(written.error());
 
     QVariantList &row = m_rows[m_position - m_first];
@@ -386,21 +394,26 @@ Result<void> DataSource::writePending(Database &target) const
     }
     values.append(key);
 
-    QSqlQuery update(target.connection());
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
-                            .arg(bank::quoted(m_writeBack.table), assignments.join(QStringLiteral(", ")));
-    bool written = update.prepare(sql);
+    const auto notSaved = [&](const QString &why) {
+        return Failure{QStringLiteral("The marks of question %1 could not be saved in %2: %3")
+                           .arg(key.toString(), target.describedLocation(), why)};
+    };
+    const Result<QSqlQuery *> prepared =
+        target.prepared(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                            .arg(bank::quoted(m_writeBack.table), assignments.join(QStringLiteral(", "))));
+    if (!prepared)
+        return notSaved(prepared.error());
+    QSqlQuery &update = **prepared;
     for (const QVariant &value : std::as_const(values))
         update.addBindValue(value);
-    written = written && update.exec();
-    if (written && update.numRowsAffected() != 1)
-        return Failure{
-            QStringLiteral(
-                "The marks of question %1 could not be saved in %2: the question is no longer in the table %3.")
-                .arg(key.toString(), target.describedLocation(), m_writeBack.table)};
+    const bool written = update.exec();
+    const int rows = update.numRowsAffected();
+    const QString error = sqlError(update);
+    update.finish();
     if (!written)
-        return Failure{QStringLiteral("The marks of question %1 could not be saved in %2: %3")
-                           .arg(key.toString(), target.describedLocation(), sqlError(update))};
+        return notSaved(error);
+    if (rows != 1)
+        return notSaved(QStringLiteral("the question is no longer in the table %1.").arg(m_writeBack.table));
     return {};
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class Database;
 class QSqlQuery;
 
@@ -89,9 +91,11 @@ public:
     // Changes a writable field of the current row; written at the next move.
     Result<void> setField(const QString &name, const QVariant &value);
     bool isModified() const { return !m_pending.isEmpty(); }
-    // Writes the changed fields of the current row now. Nothing is written
-    // when the bank file is no longer the one opened (Database::checkSameFile).
-    Result<void> submit();
+    // Writes the changed fields of the current row now, in one transaction
+    // with what alongside writes (nothing is written when either fails).
+    // Nothing is written when the bank file is no longer the one opened
+    // (Database::checkSameFile).
+    Result<void> submit(const std::function<Result<void>()> &alongside = {});
     // Writes them into the same table of another bank (a copy of this one),
     // keeping them as changes here.
     Result<void> submitCopy(Database &target) const;

@@ -88,6 +88,7 @@ Result<void> Database::open()
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    m_waitsForDisk = true;
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 
     // The tables the program adds. A bank that cannot take them (read-only,
@@ -159,6 +160,7 @@ void Database::close()
 {
     m_opened = {};
     m_lost.clear();
+    m_prepared.clear(); // the statements go before their connection
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -185,50 +187,87 @@ Result<void> Database::exec(const QString &sql, const QVariantList &values)
 {
     if (Result<void> ready = readyToWrite(); !ready)
         return ready;
+    waitForDisk(true);
     return run(sql, values);
+}
+
+Result<QSqlQuery *> Database::prepared(const QString &sql)
+{
+    if (const auto kept = m_prepared.find(sql); kept != m_prepared.end())
+        return &kept->second;
+    QSqlQuery query(connection());
+    if (!query.prepare(sql))
+        return Failure{sqlErrorText(query.lastError())};
+    return &m_prepared.emplace(sql, std::move(query)).first->second;
 }
 
 Result<void> Database::run(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(connection());
-    if (!query.prepare(sql))
-        return Failure{QStringLiteral("The question database %1 refused a statement: %2")
-                           .arg(describedLocation(), sqlErrorText(query.lastError()))};
+    const Result<QSqlQuery *> query = prepared(sql);
+    if (!query)
+        return Failure{
+            QStringLiteral("The question database %1 refused a statement: %2").arg(describedLocation(), query.error())};
+    QSqlQuery &statement = **query;
     for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return changeFailure(query.lastError());
+        statement.addBindValue(value);
+    const bool done = statement.exec();
+    const QSqlError error = statement.lastError();
+    statement.finish(); // kept for the next use, holding nothing of the bank
+    if (!done)
+        return changeFailure(error);
     return {};
+}
+
+// The synchronous setting is the connection's and cannot change inside a
+// transaction; a move that writes marks and one that stores only the
+// progress ask for it in turn, so it is changed only when it differs.
+void Database::waitForDisk(bool wait)
+{
+    if (m_inTransaction || wait == m_waitsForDisk)
+        return;
+    QSqlQuery(connection())
+        .exec(wait ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=NORMAL"));
+    m_waitsForDisk = wait;
 }
 
 Result<void> Database::execUnflushed(const QString &sql, const QVariantList &values)
 {
     if (Result<void> ready = readyToWrite(); !ready)
         return ready;
-    QSqlQuery pragma(connection());
-    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    const Result<void> written = run(sql, values);
-    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    return written;
+    waitForDisk(false);
+    return run(sql, values);
 }
 
 Result<void> Database::execInTransaction(const QList<Statement> &statementList)
 {
+    return inTransaction([&]() -> Result<void> {
+        for (const Statement &statement : statementList) {
+            if (Result<void> done = run(statement.sql, statement.values); !done)
+                return done;
+        }
+        return {};
+    });
+}
+
+Result<void> Database::inTransaction(const std::function<Result<void>()> &writes)
+{
+    if (m_inTransaction)
+        return writes(); // part of the transaction already begun
     if (Result<void> ready = readyToWrite(); !ready)
         return ready;
-    QSqlDatabase db = connection();
-    if (!db.transaction())
-        return changeFailure(db.lastError());
-    for (const Statement &statement : statementList) {
-        if (Result<void> done = run(statement.sql, statement.values); !done) {
-            db.rollback();
-            return done;
-        }
+    waitForDisk(true);
+    if (Result<void> begun = run(QStringLiteral("BEGIN"), {}); !begun)
+        return begun;
+    m_inTransaction = true;
+    const Result<void> written = writes();
+    m_inTransaction = false;
+    if (!written) {
+        (void)run(QStringLiteral("ROLLBACK"), {});
+        return written;
     }
-    if (!db.commit()) {
-        const Failure failure = changeFailure(db.lastError());
-        db.rollback();
-        return failure;
+    if (Result<void> committed = run(QStringLiteral("COMMIT"), {}); !committed) {
+        (void)run(QStringLiteral("ROLLBACK"), {});
+        return committed;
     }
     return {};
 }

@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
+#include <unordered_map>
 
 class QSqlError;
 
@@ -76,7 +78,8 @@ public:
     // The same, for a row written again and again (the progress of an exam):
     // the write does not wait for the disk. It survives the program's end at
     // any moment, and the next ordinary write takes it to the disk with it;
-    // only a power cut before that can lose it.
+    // only a power cut before that can lose it. Inside inTransaction() it is
+    // part of the transaction and reaches the disk with its commit.
     Result<void> execUnflushed(const QString &sql, const QVariantList &values = {});
     // A statement with its bound values.
     struct Statement {
@@ -90,6 +93,15 @@ public:
     };
     // Runs several statements as one transaction: all take effect or none.
     Result<void> execInTransaction(const QList<Statement> &statements);
+    // Runs what writes does on the connection as one transaction, committed
+    // (and waited for on the disk) once; a failure it returns takes all of it back.
+    Result<void> inTransaction(const std::function<Result<void>()> &writes);
+
+    // The statement prepared on the connection at its first use and kept
+    // until the connection closes, so a write made at every move is not
+    // compiled again; its values are bound anew at each use. Fails with the
+    // engine's reason. The query stays valid until the connection closes.
+    Result<QSqlQuery *> prepared(const QString &sql);
 
 private:
     Result<void> checkFileHeader() const;
@@ -98,6 +110,9 @@ private:
     bool isAccessFile() const;
     Failure changeFailure(const QSqlError &error) const;
     Result<void> readyToWrite();
+    // Whether a commit waits for the disk (synchronous=FULL) or not
+    // (NORMAL); changed only between transactions, and only when it differs.
+    void waitForDisk(bool wait);
     // Prepares, binds and runs one statement, once the caller is readyToWrite().
     Result<void> run(const QString &sql, const QVariantList &values);
 
@@ -116,4 +131,7 @@ private:
     FileIdentity m_opened;
     QString m_lost; // why the bank file is no longer the one opened; empty while it is
     AccessFileHandler m_accessFileHandler;
+    std::unordered_map<QString, QSqlQuery> m_prepared; // its nodes stay put as it grows
+    bool m_waitsForDisk = true;
+    bool m_inTransaction = false;
 };

@@ -24,41 +24,31 @@ Failure failed(const QString &text)
 // in one transaction: an exam starts on all of it or on none.
 Result<void> storeDraw(Database &database, int exam, const QList<qint64> &ids)
 {
-    // Its own transaction on the connection: it checks, as every write does,
-    // that the bank file is still the one opened.
-    if (Result<void> same = database.checkSameFile(); !same)
-        return same;
-    QSqlDatabase db = database.connection();
-    const auto rollbackWith = [&](const QString &what, const QSqlQuery &query) {
-        const QString message = sqlErrorText(query.lastError());
-        db.rollback();
-        return failed(QStringLiteral("%1 in %2: %3").arg(what, database.describedLocation(), message));
-    };
-    if (!db.transaction())
-        return failed(QStringLiteral("The question database %1 could not be changed: %2")
-                          .arg(database.describedLocation(), sqlErrorText(db.lastError())));
-    QSqlQuery write(db);
-    if (!write.exec(statements::resetMarksStatement(exam)))
-        return rollbackWith(QStringLiteral("The marks of exam %1 could not be cleared").arg(exam), write);
-    write.prepare(statements::clearReviewMarksStatement());
-    write.addBindValue(exam);
-    if (!write.exec())
-        return rollbackWith(QStringLiteral("The review marks of exam %1 could not be cleared").arg(exam), write);
-    if (!write.exec(statements::clearAllProgressStatement()))
-        return rollbackWith(QStringLiteral("The progress of the last exam could not be cleared"), write);
-    if (!write.exec(statements::clearDrawStatement()))
-        return rollbackWith(QStringLiteral("The last draw could not be cleared"), write);
-    write.prepare(statements::appendDrawStatement());
-    for (qsizetype k = 0; k < ids.size(); ++k) {
-        write.addBindValue(qint64(k + 1));
-        write.addBindValue(ids[k]);
+    return database.inTransaction([&]() -> Result<void> {
+        QSqlQuery write(database.connection());
+        const auto failedWith = [&](const QString &what) {
+            return failed(QStringLiteral("%1 in %2: %3")
+                              .arg(what, database.describedLocation(), sqlErrorText(write.lastError())));
+        };
+        if (!write.exec(statements::resetMarksStatement(exam)))
+            return failedWith(QStringLiteral("The marks of exam %1 could not be cleared").arg(exam));
+        write.prepare(statements::clearReviewMarksStatement());
+        write.addBindValue(exam);
         if (!write.exec())
-            return rollbackWith(QStringLiteral("The draw could not be stored"), write);
-    }
-    if (!db.commit())
-        return failed(QStringLiteral("The question database %1 could not be changed: %2")
-                          .arg(database.describedLocation(), sqlErrorText(db.lastError())));
-    return {};
+            return failedWith(QStringLiteral("The review marks of exam %1 could not be cleared").arg(exam));
+        if (!write.exec(statements::clearAllProgressStatement()))
+            return failedWith(QStringLiteral("The progress of the last exam could not be cleared"));
+        if (!write.exec(statements::clearDrawStatement()))
+            return failedWith(QStringLiteral("The last draw could not be cleared"));
+        write.prepare(statements::appendDrawStatement());
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            write.addBindValue(qint64(k + 1));
+            write.addBindValue(ids[k]);
+            if (!write.exec())
+                return failedWith(QStringLiteral("The draw could not be stored"));
+        }
+        return {};
+    });
 }
 
 // A query with bound values, run; false with the engine's reason in lastError().

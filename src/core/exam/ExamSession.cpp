@@ -223,23 +223,38 @@ std::optional<QString> ExamSession::exhibit() const
 
 Result<void> ExamSession::next()
 {
-    if (Result<void> moved = noticed(m_questions->stepForward()); !moved)
-        return moved;
-    (void)storeProgress(); // the marks are written; the next store writes the progress again
-    return {};
+    return move(std::min(position() + 1, questionCount() - 1), [this] { return m_questions->stepForward(); });
 }
 
 Result<void> ExamSession::previous()
 {
-    if (Result<void> moved = noticed(m_questions->stepBack()); !moved)
-        return moved;
-    (void)storeProgress();
-    return {};
+    return move(std::max(position() - 1, 0), [this] { return m_questions->stepBack(); });
 }
 
 Result<void> ExamSession::goTo(int position)
 {
-    if (Result<void> moved = noticed(m_questions->moveTo(position)); !moved)
+    const bool drawn = position >= 0 && position < questionCount();
+    return move(drawn ? position : this->position(), [this, position] { return m_questions->moveTo(position); });
+}
+
+// The marks of the question left and the progress at the question arrived at
+// go to the disk in one commit; a move with no marks to write stores only the
+// progress, which does not wait for the disk. A progress that cannot be
+// stored keeps no mark from being written: the next store writes it again.
+Result<void> ExamSession::move(int arrivingAt, const std::function<Result<void>()> &step)
+{
+    if (m_questions->isModified()) {
+        UnfinishedExam arrived = stand();
+        arrived.position = std::max(arrivingAt, 0);
+        if (Result<void> written = noticed(m_questions->submit([&]() -> Result<void> {
+                (void)progress::store(m_database, arrived);
+                return {};
+            }));
+            !written)
+            return written;
+        return noticed(step()); // nothing is left to write
+    }
+    if (Result<void> moved = noticed(step()); !moved)
         return moved;
     (void)storeProgress();
     return {};

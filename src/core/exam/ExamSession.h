@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DataSource;
@@ -181,6 +182,7 @@ private:
 
     Result<void> noticed(Result<void> written);
     Result<void> beginShape();
+    Result<void> move(int arrivingAt, const std::function<Result<void>()> &step);
     UnfinishedExam stand() const;
     Result<void> openQuestions();
     Result<void> readQuestionStates();

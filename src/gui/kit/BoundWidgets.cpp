@@ -3,6 +3,8 @@
 #include "core/db/DataSource.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -215,17 +219,51 @@ void BoundWidgets::showInBox(QWidget *box, const QString &text)
         rich->setPlainText(shown);
     if (first < text.size()) {
         m_filled.append({box, text, first});
-        m_filling->start();
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(box))
+            area->viewport()->installEventFilter(this);
+        if (mayFill(m_filled.last()))
+            m_filling->start();
     }
 }
 
-// Adds the next part of the first text still being filled in, at the end of
+// A box on screen fills up once it has painted its beginning, so the window
+// is on screen before any step; a box of a window hidden after it was shown
+// waits until it is on screen again. A box never shown fills up while the
+// program is idle.
+bool BoundWidgets::mayFill(const Filling &filling) const
+{
+    if (!filling.box)
+        return true; // its step drops it
+    const QWidget *window = filling.box->window();
+    if (window->isVisible())
+        return filling.painted;
+    return !window->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+bool BoundWidgets::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        for (Filling &filling : m_filled) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(filling.box.data());
+            if (area && area->viewport() == watched)
+                filling.painted = true;
+        }
+        if (!m_filling->isActive()
+            && std::any_of(m_filled.cbegin(), m_filled.cend(), [this](const Filling &f) { return mayFill(f); }))
+            m_filling->start();
+    }
+    return false;
+}
+
+// Adds the next part of the first text that may go on (mayFill), at the end of
 // its box, where neither the view nor the cursor is moved by it.
 void BoundWidgets::fillStep()
 {
-    if (m_filled.isEmpty())
-        return;
-    Filling &filling = m_filled.first();
+    const auto ready = [this](const Filling &f) { return mayFill(f); };
+    const auto next = std::find_if(m_filled.begin(), m_filled.end(), ready);
+    if (next == m_filled.end())
+        return; // the boxes' next painting goes on
+    Filling &filling = *next;
     if (QTextDocument *document = filling.box ? documentOf(filling.box) : nullptr) {
         const qsizetype end = cutBefore(filling.text, filling.shown + kShownAtOnce);
         const bool undo = document->isUndoRedoEnabled();
@@ -237,7 +275,7 @@ void BoundWidgets::fillStep()
         filling.shown = end;
     }
     if (!filling.box || filling.shown >= filling.text.size())
-        m_filled.removeFirst();
-    if (!m_filled.isEmpty())
+        m_filled.erase(next);
+    if (std::any_of(m_filled.cbegin(), m_filled.cend(), ready))
         m_filling->start();
 }

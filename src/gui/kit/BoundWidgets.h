@@ -16,8 +16,9 @@ class QWidget;
 // text, and Null shows as nothing. On an updatable source a tick on a
 // writable field changes the row; on a read-only one a ticked or cleared box
 // shows its stored mark again at once. A long text goes into its box in
-// steps (the beginning at once, the rest while the program is idle) and its
-// overlong paragraphs are split; a label shows the beginning of a long text.
+// steps (the beginning at once, the rest while the program is idle, once the
+// box has shown its beginning) and its overlong paragraphs are split; a label
+// shows the beginning of a long text.
 // A field bound as a description is the widget's accessible description: a
 // choice's box is read with its answer.
 class BoundWidgets final : public QObject
@@ -33,6 +34,9 @@ public:
     // of the row and shows that one: a choice shown in another place.
     void rebind(QWidget *widget, const QString &fieldName, bool description = false);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Binding {
         QPointer<QWidget> widget;
@@ -47,6 +51,7 @@ private:
         QPointer<QWidget> box;
         QString text;
         qsizetype shown = 0;
+        bool painted = false; // the box has shown the beginning
     };
 
     void showCurrentRow();
@@ -54,6 +59,7 @@ private:
     void show(const Binding &binding);
     void showInBox(QWidget *box, const QString &text);
     void fillStep();
+    bool mayFill(const Filling &filling) const;
 
     DataSource &m_source;
     QList<Binding> m_bindings;

@@ -1,5 +1,32 @@
 #include "gui/kit/WindowRegistry.h"
 
+namespace {
+
+// QWidget::destroy() is for the widget's own use; this names it for the directory.
+struct NativeWindow : QWidget {
+    using QWidget::destroy;
+};
+
+// A window off the screen gives back what the window system holds for it:
+// its native window and its picture of itself (a full screen's worth for a
+// maximized window). Its widgets and their state stay; show() makes the
+// native window again. Done once the events in hand are handled: the window
+// may be the one whose click asked for this.
+void hideAndRelease(QWidget *window)
+{
+    window->hide();
+    QMetaObject::invokeMethod(
+        window,
+        [window] {
+            if (!window->isHidden())
+                return; // shown again meanwhile
+            (window->*(&NativeWindow::destroy))(true, true);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 WindowRegistry::~WindowRegistry()
 {
     discardAll();
@@ -52,10 +79,14 @@ bool WindowRegistry::showEntry(WindowId id, Entry &entry)
     return true;
 }
 
+// The main window comes back at the end of every exam and review: it keeps
+// its picture, so going back to it costs no new one.
 void WindowRegistry::hide(WindowId id)
 {
-    if (QWidget *window = find(id))
+    if (QWidget *window = find(id); window && id == WindowId::Main)
         window->hide();
+    else if (window)
+        hideAndRelease(window);
 }
 
 void WindowRegistry::close(WindowId id)
@@ -64,7 +95,7 @@ void WindowRegistry::close(WindowId id)
     if (entry == m_entries.end() || !entry->window)
         return;
     entry->loaded = false;
-    entry->window->hide();
+    hideAndRelease(entry->window);
 }
 
 void WindowRegistry::discard(WindowId id)
@@ -75,8 +106,8 @@ void WindowRegistry::discard(WindowId id)
     QWidget *window = entry->window;
     entry->window = nullptr;
     entry->loaded = false;
-    window->hide();
-    window->deleteLater(); // the window may be the one whose handler asked for this
+    hideAndRelease(window); // its picture goes at once, the window with the next events
+    window->deleteLater();  // the window may be the one whose handler asked for this
 }
 
 QWidget *WindowRegistry::find(WindowId id) const
