@@ -314,6 +314,10 @@ private slots:
                                        << "host=h dbname=room";
         QTest::newRow("none") << "postgresql://alice@host/room"
                               << "postgresql://alice@host/room";
+        QTest::newRow("a socket folder as the host") << "postgresql://alice:secret@%2Ftmp%2Fsock/room"
+                                                     << "postgresql://alice@%2Ftmp%2Fsock/room";
+        QTest::newRow("several hosts") << "postgresql://a:pw@h1:5432,[::1]:5433/room?password=x&sslmode=require"
+                                       << "postgresql://a@h1:5432,[::1]:5433/room?sslmode=require";
     }
 
     void addressKeepsNoPassword()
@@ -321,6 +325,19 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, kept);
         QCOMPARE(room::withoutPassword(address), kept);
+    }
+
+    // The login typed in the dialog goes into the address, whose hosts stay as written.
+    void loginGoesIntoTheAddress()
+    {
+        const QString address =
+            room::withLogin(QStringLiteral("postgresql://old@%2Ftmp%2Fsock:5433/room?sslmode=disable"),
+                            QStringLiteral("Bob O'Neil@home"));
+        QCOMPARE(address, QStringLiteral("postgresql://Bob%20O%27Neil%40home@%2Ftmp%2Fsock:5433/room?sslmode=disable"));
+        QCOMPARE(room::loginOf(address), QStringLiteral("Bob O'Neil@home"));
+        QCOMPARE(room::describe(address), QStringLiteral("room on this computer"));
+        QCOMPARE(room::loginOf(room::withLogin(QStringLiteral("host=/tmp/sock dbname=room"), QStringLiteral("it's"))),
+                 QStringLiteral("it's"));
     }
 
     // Last: it stops the server, and starts it again.

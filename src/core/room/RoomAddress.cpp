@@ -5,7 +5,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QUrlQuery>
+
+#include <optional>
 
 namespace room {
 namespace {
@@ -32,20 +33,64 @@ bool isUri(const QString &address)
     return address.startsWith(QLatin1String("postgresql://")) || address.startsWith(QLatin1String("postgres://"));
 }
 
+// A URI taken apart as libpq reads it, without decoding anything, so that a
+// socket folder written as a host (%2Frun%2Fpostgresql), several hosts or an
+// IPv6 host come back exactly as written: scheme://[user[:password]@]hosts[/db][?params].
+struct UriParts {
+    QString scheme; // up to and with "://"
+    QString user;   // as written, percent-encoded
+    std::optional<QString> password;
+    QString rest; // hosts, database and parameters
+};
+
+UriParts partsOf(const QString &uri)
+{
+    UriParts parts;
+    const qsizetype schemeEnd = uri.indexOf(QLatin1String("://")) + 3;
+    parts.scheme = uri.left(schemeEnd);
+    QString tail = uri.mid(schemeEnd);
+    qsizetype authorityEnd = tail.indexOf(QRegularExpression(QStringLiteral("[/?]")));
+    if (authorityEnd < 0)
+        authorityEnd = tail.size();
+    const qsizetype at = tail.left(authorityEnd).lastIndexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        const QString userInfo = tail.left(at);
+        const qsizetype colon = userInfo.indexOf(QLatin1Char(':'));
+        parts.user = colon < 0 ? userInfo : userInfo.left(colon);
+        if (colon >= 0)
+            parts.password = userInfo.mid(colon + 1);
+        tail = tail.mid(at + 1);
+    }
+    parts.rest = tail;
+    return parts;
+}
+
+QString joined(const UriParts &parts)
+{
+    QString userInfo = parts.user;
+    if (parts.password)
+        userInfo += QLatin1Char(':') + *parts.password;
+    return parts.scheme + (userInfo.isEmpty() ? QString() : userInfo + QLatin1Char('@')) + parts.rest;
+}
+
 } // namespace
 
 QString withoutPassword(const QString &address)
 {
     if (isUri(address)) {
-        QUrl url(address);
-        if (!url.isValid())
-            return address;
-        url.setPassword(QString());
+        UriParts parts = partsOf(address);
+        parts.password.reset();
         // A password may also come as a parameter.
-        QUrlQuery query(url);
-        query.removeAllQueryItems(QStringLiteral("password"));
-        url.setQuery(query);
-        return url.toString();
+        const qsizetype question = parts.rest.indexOf(QLatin1Char('?'));
+        if (question >= 0) {
+            QStringList kept;
+            for (const QString &parameter : parts.rest.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts))
+                if (!parameter.startsWith(QLatin1String("password=")) && parameter != QLatin1String("password"))
+                    kept.append(parameter);
+            parts.rest = parts.rest.left(question)
+                         + (kept.isEmpty() ? QString() : QLatin1Char('?') + kept.join(QLatin1Char('&')));
+        }
+        return joined(parts);
     }
     QString text = address;
     text.remove(QRegularExpression(QStringLiteral("\\bpassword\\s*=\\s*('(\\\\.|[^'])*'|\\S*)")));
@@ -57,9 +102,9 @@ QString withLogin(const QString &address, const QString &login)
     if (login.isEmpty())
         return address;
     if (isUri(address)) {
-        QUrl url(address);
-        url.setUserName(login);
-        return url.toString();
+        UriParts parts = partsOf(address);
+        parts.user = QString::fromLatin1(QUrl::toPercentEncoding(login));
+        return joined(parts);
     }
     return address
            + QStringLiteral(" user='%1'")
