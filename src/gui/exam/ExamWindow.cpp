@@ -335,10 +335,13 @@ void ExamWindow::showFeedback()
         const int slot = choices.order[n];
         const bool marked = row.field(QStringLiteral("correctanswer%1").arg(slot)).toLongLong() != 0;
         right = right && marked == (*key)[slot - 1];
-        if ((*key)[slot - 1])
-            answers << QStringLiteral("choice %1, %2")
-                           .arg(n + 1)
-                           .arg(row.field(QStringLiteral("answer%1").arg(slot)).toString());
+        if ((*key)[slot - 1]) {
+            // The sentence ends once: a choice written as a sentence loses its own full stop.
+            QString choice = row.field(QStringLiteral("answer%1").arg(slot)).toString().trimmed();
+            if (choice.endsWith(QLatin1Char('.')))
+                choice.chop(1);
+            answers << QStringLiteral("choice %1, %2").arg(n + 1).arg(choice);
+        }
     }
     QString text = right ? QStringLiteral("Correct.") : QStringLiteral("Incorrect.");
     text += QStringLiteral(" The right answer: %1.").arg(answers.join(QStringLiteral("; ")));
