@@ -202,6 +202,29 @@ private slots:
                  qPrintable(results.out));
     }
 
+    // The teacher's report over the attempts sent so far: alice's exam, not her practice.
+    void reportCountsExamsNotPractice()
+    {
+        const Output csv = tool({"room", "report", m_teacher, "--format", "csv", "--exam", "1"});
+        QCOMPARE(csv.code, 0);
+        QVERIFY2(csv.out.contains(QStringLiteral("alice,1,1,500,500,500,fail\n")), qPrintable(csv.out));
+        QVERIFY2(csv.out.contains(QStringLiteral("1,1,500.0,500.0,,0.00,2,\n")), qPrintable(csv.out));
+        QVERIFY2(csv.out.contains(QStringLiteral("1,1002,1,0,0.00,,too few attempts (under 5)\n")),
+                 qPrintable(csv.out));
+
+        QTemporaryDir folder;
+        const QString page = folder.filePath(QStringLiteral("report.html"));
+        const Output html = tool({"room", "report", m_teacher, "--format", "html", "-o", page});
+        QCOMPARE(html.code, 0);
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        QVERIFY(written.startsWith(QStringLiteral("<!DOCTYPE html>")));
+        QVERIFY(written.contains(QStringLiteral("<td>alice</td>")));
+        QCOMPARE(tool({"room", "report", m_teacher, "--exam", "4"}).code, 1);
+        QCOMPARE(tool({"room", "report", m_teacher, "--format", "pdf"}).code, 1);
+    }
+
     // Each thing a candidate may not do, refused by the server itself.
     void serverRefusesWhatACandidateMayNotDo_data()
     {

@@ -1,6 +1,8 @@
 #include "RoomCommands.h"
 
 #include "BankTool.h"
+#include "RoomReport.h"
+#include "RoomStatistics.h"
 
 #include "core/db/BankSchema.h"
 #include "core/db/Database.h"
@@ -14,10 +16,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace banktool {
 namespace {
@@ -343,17 +349,6 @@ int roomCandidatesCommand(const QString &address, QTextStream &out, QTextStream 
     return 0;
 }
 
-namespace {
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-} // namespace
-
 int roomResultsCommand(const QString &address, const QString &format, QTextStream &out, QTextStream &err)
 {
     if (format != QLatin1String("text") && format != QLatin1String("csv"))
@@ -379,27 +374,77 @@ int roomResultsCommand(const QString &address, const QString &format, QTextStrea
             fields.append(rows->text(row, column));
         table.append(fields);
     }
-    if (format == QLatin1String("csv")) {
-        for (const QStringList &fields : std::as_const(table)) {
-            QStringList quoted;
-            for (const QString &field : fields)
-                quoted.append(csvField(field));
-            out << quoted.join(QLatin1Char(',')) << '\n';
-        }
-    } else {
-        QList<qsizetype> widths(header.size(), 0);
-        for (const QStringList &fields : std::as_const(table))
-            for (int column = 0; column < fields.size(); ++column)
-                widths[column] = std::max(widths[column], fields[column].size());
-        for (const QStringList &fields : std::as_const(table)) {
-            QStringList padded;
-            for (int column = 0; column < fields.size(); ++column)
-                padded.append(fields[column].leftJustified(widths[column]));
-            out << padded.join(QStringLiteral("  ")).trimmed() << '\n';
-        }
+    roomreport::writeTable(out, table, format);
+    if (format != QLatin1String("csv"))
         out << QStringLiteral("%1 attempts").arg(rows->count()) << '\n';
-    }
     out.flush();
+    return 0;
+}
+
+namespace {
+
+// The attempts sent, study-mode practice left out, each candidate's in the
+// order taken, with the right or wrong of each question.
+Result<QList<roomstats::Attempt>> readAttempts(PgConnection &server, int exam)
+{
+    const Result<PgRows> rows = server.exec(
+        QStringLiteral("SELECT id, candidate, exam, score, passed FROM corvantis.attempts "
+                       "WHERE NOT practice AND ($1::int = 0 OR exam = $1::int) ORDER BY candidate, exam, started, id"),
+        {exam});
+    if (!rows)
+        return Failure{rows.error()};
+    QList<roomstats::Attempt> attempts;
+    QHash<QString, qsizetype> byId;
+    for (int row = 0; row < rows->count(); ++row) {
+        byId.insert(rows->text(row, 0), attempts.size());
+        attempts.append({.candidate = rows->text(row, 1),
+                         .exam = int(rows->number(row, 2)),
+                         .score = int(rows->number(row, 3)),
+                         .passed = rows->text(row, 4) == QLatin1String("t"),
+                         .answers = {}});
+    }
+    const Result<PgRows> answers =
+        server.exec(QStringLiteral("SELECT a.attempt, a.question_id, a.correct FROM corvantis.attempt_answers a "
+                                   "JOIN corvantis.attempts t ON t.id = a.attempt "
+                                   "WHERE NOT t.practice AND ($1::int = 0 OR t.exam = $1::int)"),
+                    {exam});
+    if (!answers)
+        return Failure{answers.error()};
+    for (int row = 0; row < answers->count(); ++row) {
+        const auto at = byId.constFind(answers->text(row, 0));
+        if (at != byId.cend())
+            attempts[*at].answers.insert(int(answers->number(row, 1)), answers->text(row, 2) == QLatin1String("t"));
+    }
+    return attempts;
+}
+
+} // namespace
+
+int roomReportCommand(const QString &address, int exam, const QString &format, bool allAttempts,
+                      const QString &outputFile, QTextStream &out, QTextStream &err)
+{
+    if (format != QLatin1String("text") && format != QLatin1String("csv") && format != QLatin1String("html"))
+        return fault(err, QStringLiteral("unknown format %1: text, csv or html").arg(format));
+    if (exam != 0 && std::find(bank::kExamNumbers.begin(), bank::kExamNumbers.end(), exam) == bank::kExamNumbers.end())
+        return fault(err, QStringLiteral("unknown exam %1: 1, 2 or 3").arg(exam));
+    QString role;
+    std::unique_ptr<PgConnection> server = connectToRoom(address, err, &role);
+    if (!server)
+        return 1;
+    const Result<QList<roomstats::Attempt>> attempts = readAttempts(*server, exam);
+    if (!attempts)
+        return fault(err, attempts.error());
+    const QString report =
+        roomreport::render(roomstats::makeReport(*attempts, allAttempts), server->database(), allAttempts, format);
+    if (outputFile.isEmpty()) {
+        out << report;
+        out.flush();
+        return 0;
+    }
+    QSaveFile file(outputFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(report.toUtf8()) < 0 || !file.commit())
+        return fault(err, QStringLiteral("%1: %2").arg(outputFile, file.errorString()));
+    out << QStringLiteral("wrote the report to %1").arg(outputFile) << Qt::endl;
     return 0;
 }
 
@@ -418,6 +463,8 @@ QList<QPair<QString, QString>> roomUsage()
         {QStringLiteral("room remove-candidate URL NAME"), QStringLiteral("remove a candidate's login")},
         {QStringLiteral("room candidates URL"), QStringLiteral("list the candidates' logins")},
         {QStringLiteral("room results URL [--format text|csv]"), QStringLiteral("print every attempt sent")},
+        {QStringLiteral("room report URL [--exam N] [--format text|csv|html] [--all-attempts] [-o FILE]"),
+         QStringLiteral("the teacher's report: candidates, exams and how each question works")},
     };
 }
 
@@ -452,6 +499,16 @@ int roomCommand(const QStringList &arguments, QTextStream &out, QTextStream &err
         const std::optional<QString> format = option(QStringLiteral("--format"), QStringLiteral("text"));
         if (format && rest.size() == 1)
             return roomResultsCommand(rest[0], *format, out, err);
+    }
+    if (command == QLatin1String("report")) {
+        const bool all = rest.removeAll(QStringLiteral("--all-attempts")) > 0;
+        const std::optional<QString> format = option(QStringLiteral("--format"), QStringLiteral("text"));
+        const std::optional<QString> exam = option(QStringLiteral("--exam"), QStringLiteral("0"));
+        const std::optional<QString> file = option(QStringLiteral("-o"), QString());
+        bool number = false;
+        const int examNumber = exam ? exam->toInt(&number) : 0;
+        if (format && exam && file && number && rest.size() == 1)
+            return roomReportCommand(rest[0], examNumber, *format, all, *file, out, err);
     }
     err << "varnex_bank room: wrong arguments\n\n";
     return 2;

@@ -24,6 +24,11 @@ int roomRemoveCandidateCommand(const QString &address, const QString &name, QTex
 int roomCandidatesCommand(const QString &address, QTextStream &out, QTextStream &err);
 // Prints every attempt sent, as text columns or CSV.
 int roomResultsCommand(const QString &address, const QString &format, QTextStream &out, QTextStream &err);
+// The teacher's report over the attempts sent (exam 0: every exam), study-mode
+// practice left out, each candidate's first attempt of an exam unless
+// allAttempts; text, csv or html, to outputFile when one is given.
+int roomReportCommand(const QString &address, int exam, const QString &format, bool allAttempts,
+                      const QString &outputFile, QTextStream &out, QTextStream &err);
 
 } // namespace banktool
 
