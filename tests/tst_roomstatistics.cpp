@@ -139,8 +139,9 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;Co&quot;, Ltd")));
         QVERIFY(html.contains(QStringLiteral("<svg")));
         const QString csv = roomreport::render(report, QStringLiteral("room"), false, QStringLiteral("csv"));
-        QVERIFY2(csv.contains(QStringLiteral("\"<script>alert(1)</script> & \"\"Co\"\", Ltd\",1,1,1000,1000,1000,fail")),
-                 qPrintable(csv));
+        QVERIFY2(
+            csv.contains(QStringLiteral("\"<script>alert(1)</script> & \"\"Co\"\", Ltd\",1,1,1000,1000,1000,fail")),
+            qPrintable(csv));
     }
 };
 

@@ -35,9 +35,10 @@ QString serverPrograms()
 
 } // namespace
 
-PgServer::PgServer()
+PgServer::PgServer(const QString &settings)
     : m_dir(QDir::tempPath() + QStringLiteral("/pg-XXXXXX"))
     , m_bin(serverPrograms())
+    , m_settings(settings)
     , m_asPostgres(geteuid() == 0)
 {
     if (m_bin.isEmpty()) {
@@ -97,7 +98,7 @@ bool PgServer::start()
     return run(m_bin + QStringLiteral("/pg_ctl"),
                {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-l"),
                 m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("-o"),
-                QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off").arg(m_dir.path()),
+                QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off %2").arg(m_dir.path(), m_settings),
                 QStringLiteral("start")});
 }
 

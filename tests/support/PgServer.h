@@ -12,7 +12,8 @@
 class PgServer
 {
 public:
-    PgServer();
+    // settings: more server settings ("-c name=value" words), e.g. a larger max_connections.
+    explicit PgServer(const QString &settings = {});
     ~PgServer();
     PgServer(const PgServer &) = delete;
     PgServer &operator=(const PgServer &) = delete;
@@ -35,5 +36,6 @@ private:
     QTemporaryDir m_dir;
     QString m_bin;
     QString m_problem;
+    QString m_settings;
     bool m_asPostgres = false;
 };

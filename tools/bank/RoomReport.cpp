@@ -172,17 +172,16 @@ QString scatter(const QList<roomstats::QuestionRow> &questions)
 QString html(const roomstats::Report &report, const QString &room, bool allAttempts)
 {
     const Tables tables = tablesOf(report);
-    QString page = QStringLiteral(
-                       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>Training room %1</title>\n<style>\n"
-                       "body { font-family: sans-serif; margin: 2em; }\n"
-                       "table { border-collapse: collapse; margin-bottom: 1.5em; }\n"
-                       "th, td { border: 1px solid #888; padding: 0.2em 0.6em; text-align: right; }\n"
-                       "td:first-child, th:first-child, td:last-child { text-align: left; }\n"
-                       "thead { display: table-header-group; }\n"
-                       "tr { page-break-inside: avoid; }\n"
-                       "@media print { body { margin: 0; } h2 { page-break-after: avoid; } }\n"
-                       "</style>\n</head>\n<body>\n<h1>Training room %1</h1>\n")
+    QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                  "<title>Training room %1</title>\n<style>\n"
+                                  "body { font-family: sans-serif; margin: 2em; }\n"
+                                  "table { border-collapse: collapse; margin-bottom: 1.5em; }\n"
+                                  "th, td { border: 1px solid #888; padding: 0.2em 0.6em; text-align: right; }\n"
+                                  "td:first-child, th:first-child, td:last-child { text-align: left; }\n"
+                                  "thead { display: table-header-group; }\n"
+                                  "tr { page-break-inside: avoid; }\n"
+                                  "@media print { body { margin: 0; } h2 { page-break-after: avoid; } }\n"
+                                  "</style>\n</head>\n<body>\n<h1>Training room %1</h1>\n")
                        .arg(room.toHtmlEscaped());
     for (const QString &note : notes(allAttempts))
         page += QStringLiteral("<p>%1</p>\n").arg(note.toHtmlEscaped());
@@ -220,8 +219,7 @@ void writeTable(QTextStream &out, const QList<QStringList> &table, const QString
 
 QString render(const roomstats::Report &report, const QString &room, bool allAttempts, const QString &format)
 {
-    return format == QLatin1String("html") ? html(report, room, allAttempts)
-                                           : plain(report, room, allAttempts, format);
+    return format == QLatin1String("html") ? html(report, room, allAttempts) : plain(report, room, allAttempts, format);
 }
 
 } // namespace roomreport
