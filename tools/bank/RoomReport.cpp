@@ -154,12 +154,18 @@ QString scatter(const QList<roomstats::QuestionRow> &questions)
         "<line x1=\"420\" y1=\"10\" x2=\"420\" y2=\"270\" stroke=\"#999\" stroke-dasharray=\"4\"/>\n"
         "<text x=\"240\" y=\"292\" font-size=\"12\" text-anchor=\"middle\">facility (0 to 1)</text>\n"
         "<text x=\"12\" y=\"140\" font-size=\"12\" text-anchor=\"middle\" transform=\"rotate(-90 12 140)\">"
-        "discrimination (-1 to 1)</text>\n");
+        "discrimination (-1 to 1)</text>\n"
+        "<text x=\"40\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0</text>\n"
+        "<text x=\"120\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0.2</text>\n"
+        "<text x=\"420\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0.95</text>\n"
+        "<text x=\"36\" y=\"16\" font-size=\"10\" text-anchor=\"end\">1</text>\n"
+        "<text x=\"36\" y=\"144\" font-size=\"10\" text-anchor=\"end\">0</text>\n"
+        "<text x=\"36\" y=\"272\" font-size=\"10\" text-anchor=\"end\">-1</text>\n");
     for (const roomstats::QuestionRow &row : questions) {
         if (!row.discrimination)
             continue;
-        svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"4\" fill=\"%3\"><title>exam %4, question %5: "
-                              "facility %6, discrimination %7</title></circle>\n")
+        svg += QStringLiteral("<g><title>exam %4, question %5: facility %6, discrimination %7</title>"
+                              "<circle cx=\"%1\" cy=\"%2\" r=\"4\" fill=\"%3\"/></g>\n")
                    .arg(fixed(40 + row.facility * 400, 1), fixed(140 - *row.discrimination * 130, 1),
                         row.flag.isEmpty() ? QStringLiteral("#4a78b5") : QStringLiteral("#c0392b"))
                    .arg(row.exam)
