@@ -1,8 +1,9 @@
 // Times a training room on a throwaway server (or the room at --url).
-//   build/dev/bench/bench_room [--candidates N] [--url URL] [--report FILE]
-//     N candidates (default 500) join at once, each in a thread of its own with
-//     its own connection, take the sample bank, store an attempt and send it
-//     within moments of each other, as the program does; then the report runs
+//   build/dev/bench/bench_room [--candidates N] [--spread SECONDS] [--url URL] [--report FILE]
+//     N candidates (default 500), each in a thread of its own with its own
+//     connection, join (take the sample bank) within SECONDS of each other
+//     (default 5; 0: all at the same instant), store an attempt, and send it
+//     within SECONDS of each other, as the program does; then the report runs
 //     over their attempts (kept as html in FILE when given).
 //   build/dev/bench/bench_room --bank QUESTIONS_PER_EXAM
 //     publishing a bank of that size and a candidate's first join of it.
@@ -133,10 +134,13 @@ Result<void> takeExam(const QString &bankFile, const QString &login, int index, 
 
 // Joins, takes the exam, waits for the others, then sends, as the program
 // does: a connection of its own for the join and another for the send.
-void candidate(const QString &address, const QString &login, const QString &cache, int index, int count,
+void candidate(const QString &address, const QString &login, const QString &cache, int index, int count, int spreadMs,
                std::barrier<> &start, std::barrier<> &send, Run &run)
 {
+    std::mt19937 random{unsigned(count + index)};
+    std::uniform_int_distribution<int> delay(0, spreadMs);
     start.arrive_and_wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
     QElapsedTimer timer;
     timer.start();
     {
@@ -154,6 +158,7 @@ void candidate(const QString &address, const QString &login, const QString &cach
     send.arrive_and_wait();
     if (!run.fault.isEmpty())
         return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
     timer.restart();
     Database bank(bankFile);
     Result<std::unique_ptr<PgConnection>> server = PgConnection::open(address, kPassword, 3);
@@ -186,10 +191,12 @@ qint64 count(const QString &teacher, const QString &sql)
 {
     Result<std::unique_ptr<PgConnection>> server = PgConnection::open(teacher);
     const Result<PgRows> rows = server ? (*server)->exec(sql) : Result<PgRows>(Failure{server.error()});
+    if (!rows)
+        std::fprintf(stderr, "%s\n", qPrintable(rows.error()));
     return rows ? rows->number(0, 0) : -1;
 }
 
-int roomAtOnce(int candidates, QString teacher, const QString &reportFile)
+int roomAtOnce(int candidates, int spreadMs, QString teacher, const QString &reportFile)
 {
     // PostgreSQL's default of 100 connections would refuse a class of 500 joining at once.
     std::unique_ptr<PgServer> server;
@@ -243,7 +250,7 @@ int roomAtOnce(int candidates, QString teacher, const QString &reportFile)
     timer.restart();
     for (int i = 0; i < candidates; ++i) {
         threads.emplace_back(candidate, room::withLogin(teacher, logins[i]), logins[i],
-                             work.filePath(QStringLiteral("cache%1").arg(i)), i, candidates, std::ref(start),
+                             work.filePath(QStringLiteral("cache%1").arg(i)), i, candidates, spreadMs, std::ref(start),
                              std::ref(send), std::ref(runs[i]));
     }
     for (std::thread &thread : threads)
@@ -267,9 +274,10 @@ int roomAtOnce(int candidates, QString teacher, const QString &reportFile)
     const qint64 stored = count(teacher, QStringLiteral("SELECT count(*) FROM corvantis.attempts")) - before;
     const qint64 joined = count(
         teacher, QStringLiteral("SELECT count(*) FROM corvantis.attempts WHERE candidate LIKE '%1%%'").arg(prefix));
-    std::printf("%d candidates at once (%lld ms in all): %lld attempts stored on the server (%lld of these "
-                "candidates), %d sent, %lld faults\n",
-                candidates, wall, stored, joined, sent, qsizetype(faults.size()));
+    std::printf(
+        "%d candidates within %d ms of each other (%lld ms in all): %lld attempts stored on the server (%lld of these "
+        "candidates), %d sent, %lld faults\n",
+        candidates, spreadMs, wall, stored, joined, sent, qsizetype(faults.size()));
     for (const QString &fault : faults.mid(0, 3))
         std::printf("  fault: %s\n", qPrintable(fault));
     std::printf("join (connect and take the sample bank): %s\n", qPrintable(figures(joins)));
@@ -304,5 +312,6 @@ int main(int argc, char *argv[])
     if (arguments.contains(QStringLiteral("--bank")))
         return publishAndJoin(value(QStringLiteral("--bank"), QStringLiteral("33334")).toInt());
     return roomAtOnce(value(QStringLiteral("--candidates"), QStringLiteral("500")).toInt(),
+                      int(value(QStringLiteral("--spread"), QStringLiteral("5")).toDouble() * 1000),
                       value(QStringLiteral("--url"), QString()), value(QStringLiteral("--report"), QString()));
 }
