@@ -5,6 +5,7 @@
 #include "core/exam/ExamSession.h"
 #include "core/exam/TickClock.h"
 #include "gui/exam/QuestionOverview.h"
+#include "gui/exam/ReviewScreen.h"
 #include "gui/kit/AppStyle.h"
 #include "gui/kit/BoundWidgets.h"
 #include "gui/kit/ChoiceGrid.h"
@@ -106,6 +107,22 @@ void ExamWindow::buildControls()
     top->addWidget(m_timeLeft);
     top->addWidget(m_clock);
 
+    // While stepping through a set of the review screen: where in it, and the way back.
+    m_reviewLine = new QLabel(this);
+    m_reviewLine->setObjectName(QStringLiteral("lblReviewing"));
+    m_reviewLine->setFont(appstyle::formFont(true));
+    m_reviewLine->setTextFormat(Qt::PlainText);
+    m_returnToReview = new QPushButton(QStringLiteral("&Return to Review Screen"), this);
+    m_returnToReview->setObjectName(QStringLiteral("cmdReturnToReview"));
+    m_returnToReview->setAutoDefault(false);
+    connect(m_returnToReview, &QPushButton::clicked, this, &ExamWindow::reviewScreenRequested);
+    m_reviewLine->hide();
+    m_returnToReview->hide();
+    auto *reviewRow = new QHBoxLayout;
+    reviewRow->addWidget(m_reviewLine);
+    reviewRow->addStretch();
+    reviewRow->addWidget(m_returnToReview);
+
     // The question, with the Exhibit button at its right.
     m_questionType = new QLineEdit(this);
     m_questionType->setObjectName(QStringLiteral("Text3"));
@@ -193,6 +210,7 @@ void ExamWindow::buildControls()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(reviewRow);
     layout->addLayout(questionRow, 3);
     layout->addWidget(bestChoice);
     layout->addLayout(choices, 4);
@@ -207,7 +225,11 @@ void ExamWindow::buildControls()
 // candidate who tabs on after answering. Hidden controls are passed over.
 void ExamWindow::orderTabStops()
 {
-    QList<QWidget *> order = {findChild<QWidget *>(QStringLiteral("Text1")), m_markForReview, m_pause, m_question,
+    QList<QWidget *> order = {findChild<QWidget *>(QStringLiteral("Text1")),
+                              m_markForReview,
+                              m_pause,
+                              m_returnToReview,
+                              m_question,
                               m_exhibit};
     order << m_choices->tabStops() << m_check << m_overview;
     for (const char *name : {"CmdNextQ", "cmdPrevQ", "Command1", "cmdEndExam"})
@@ -238,21 +260,59 @@ void ExamWindow::togglePause()
 
 void ExamWindow::next()
 {
-    if (checkBeforeMove() && m_session.next())
+    if (m_reviewing)
+        step(1);
+    else if (checkBeforeMove() && m_session.next())
         showQuestion();
 }
 
 void ExamWindow::previous()
 {
-    if (checkBeforeMove() && m_session.previous())
+    if (m_reviewing)
+        step(-1);
+    else if (checkBeforeMove() && m_session.previous())
         showQuestion();
 }
 
-// A jump from the overview writes the marks of the question left, as Next does.
+// A jump from the overview writes the marks of the question left, as Next
+// does. A question outside the set being reviewed ends the stepping through it.
 void ExamWindow::goTo(int position)
 {
-    if (checkBeforeMove() && m_session.goTo(position))
-        showQuestion();
+    if (!checkBeforeMove() || !m_session.goTo(position))
+        return;
+    if (m_reviewing && !m_reviewing->moveTo(position))
+        m_reviewing.reset();
+    showReviewLine();
+    showQuestion();
+}
+
+void ExamWindow::review(const ReviewSet &set)
+{
+    if (set.isEmpty())
+        return;
+    m_reviewing = set;
+    goTo(set.current());
+}
+
+// Next and Previous within the set; nothing at its ends.
+void ExamWindow::step(int by)
+{
+    ReviewSet stepped = *m_reviewing;
+    if (!stepped.step(by) || !checkBeforeMove() || !m_session.goTo(stepped.current()))
+        return;
+    m_reviewing = stepped;
+    showReviewLine();
+    showQuestion();
+}
+
+void ExamWindow::showReviewLine()
+{
+    m_reviewLine->setVisible(m_reviewing.has_value());
+    m_returnToReview->setVisible(m_reviewing.has_value());
+    if (!m_reviewing)
+        return;
+    m_reviewLine->setText(m_reviewing->line());
+    m_reviewLine->setAccessibleName(m_reviewing->line());
 }
 
 // In study mode a move checks an answered question it leaves, as Check does.
@@ -381,39 +441,25 @@ void ExamWindow::showExhibit()
         emit exhibitRequested(*file);
 }
 
-// Asks first while questions are unanswered or marked for review; No keeps
-// the exam as it was.
+// Asks first while questions are unanswered or marked for review, or shows
+// the review screen then; No keeps the exam as it was.
 void ExamWindow::endExam()
 {
     if (m_session.isFinished())
         return;
+    const QString open = ReviewScreen::openQuestionsText(m_session);
+    if (!open.isEmpty() && m_reviewScreenAtEnd) {
+        emit reviewScreenRequested();
+        return;
+    }
     // No is the default: an Enter pressed on the way does not end the exam.
-    if (const QString open = openQuestionsText();
-        !open.isEmpty()
+    if (!open.isEmpty()
         && m_platform.prompts.askYesNo(this, open, Prompts::Icon::Question, {}, Prompts::Answer::No)
                != Prompts::Answer::Yes)
         return;
     finishExam();
 }
 
-QString ExamWindow::openQuestionsText() const
-{
-    const int unanswered = m_session.unansweredCount();
-    const int marked = m_session.markedForReviewCount();
-    QStringList parts;
-    if (unanswered > 0)
-        parts.append(unanswered == 1 ? QStringLiteral("1 unanswered question")
-                                     : QStringLiteral("%1 unanswered questions").arg(unanswered));
-    if (marked > 0)
-        parts.append(marked == 1 ? QStringLiteral("1 question marked for review")
-                                 : QStringLiteral("%1 questions marked for review").arg(marked));
-    if (parts.isEmpty())
-        return {};
-    return QStringLiteral("You have %1. Do you want to end the exam now?").arg(parts.join(QStringLiteral(" and ")));
-}
-
-// Writes the marks of the question on screen and hands over to the score sheet.
-// Marks that cannot be written keep the exam open, so nothing is scored without them.
 void ExamWindow::finishExam()
 {
     if (m_session.isFinished() || !m_session.finish())
@@ -450,7 +496,7 @@ void ExamWindow::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     // One question: what is still open, when anything is.
-    QString question = openQuestionsText();
+    QString question = ReviewScreen::openQuestionsText(m_session);
     if (question.isEmpty())
         question = QStringLiteral("Do you want to end the exam now?");
     if (m_platform.prompts.askYesNo(this, question, Prompts::Icon::Question) == Prompts::Answer::Yes)
