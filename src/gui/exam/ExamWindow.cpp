@@ -155,8 +155,10 @@ void ExamWindow::buildControls()
     m_choices = new ChoiceGrid({.use = ChoiceGrid::Use::Answering,
                                 .answerNames = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"},
                                 .marks = {.accessibleName = QStringLiteral("Choice %1")},
-                                .options = true},
+                                .options = true,
+                                .strikes = true},
                                *m_shown, this);
+    connect(m_choices, &ChoiceGrid::strikeRequested, this, &ExamWindow::strike);
 
     // Study mode: Check beside the choices, and under them whether the answer is right and why.
     m_check = new QPushButton(QStringLiteral("Chec&k"), this);
@@ -336,6 +338,7 @@ void ExamWindow::showQuestion()
     m_choices->showOrder(choices.order);
     m_choices->showLayoutOf(m_questionType->text());
     m_choices->setLocked(choices.checked);
+    m_choices->showStruck(m_session.struckSlots());
     m_check->setEnabled(!choices.checked);
     showFeedback();
     const QString number = QString::number(m_session.questionNumber());
@@ -356,6 +359,14 @@ void ExamWindow::markForReview(bool marked)
         m_markForReview->setChecked(!marked);
         reportError(stored.error());
     }
+}
+
+// Stored at once; the choices show what is stored.
+void ExamWindow::strike(int slot, bool struck)
+{
+    if (const Result<void> stored = m_session.setStruck(slot, struck); !stored)
+        reportError(stored.error());
+    m_choices->showStruck(m_session.struckSlots());
 }
 
 // An unanswered question is not checked: there is nothing to lock.

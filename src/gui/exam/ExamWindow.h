@@ -71,6 +71,7 @@ private:
     void orderTabStops();
     void showQuestion();
     void markForReview(bool marked);
+    void strike(int slot, bool struck);
     bool checkBeforeMove();
     void showFeedback();
     void warnOfTime(qint64 secondsLeft);
