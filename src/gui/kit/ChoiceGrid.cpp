@@ -152,7 +152,8 @@ void ChoiceGrid::showStruck(const std::array<bool, 4> &bySlot)
         font.setStrikeOut(struck);
         m_answers[n]->setFont(font);
         QPalette palette = m_answers[n]->palette();
-        palette.setColor(QPalette::Text, struck ? palette.color(QPalette::Disabled, QPalette::Text) : m_answerText);
+        // Dimmed, yet still readable (about 5:1 on white): a strike can be a mistake.
+        palette.setColor(QPalette::Text, struck ? QColor(0x70, 0x70, 0x70) : m_answerText);
         m_answers[n]->setPalette(palette);
         QList<QWidget *> described{m_boxes.checks[n]};
         if (m_boxes.options[n])
