@@ -58,6 +58,8 @@ void ExamWindow::buildControls()
     m_questionNumber = new QLabel(QStringLiteral("Record_count"), this);
     m_questionNumber->setObjectName(QStringLiteral("LblRec_Count"));
     m_questionNumber->setFont(appstyle::formFont(true, 12));
+    // Room for two digits, so nothing moves from question 10 on.
+    m_questionNumber->setMinimumWidth(QFontMetrics(m_questionNumber->font()).horizontalAdvance(QStringLiteral("00")));
     m_markForReview = new QCheckBox(QStringLiteral("&Mark for Review"), this);
     m_markForReview->setObjectName(QStringLiteral("chkMarkForReview"));
     m_markForReview->setAccessibleName(QStringLiteral("Mark for review"));
@@ -72,6 +74,11 @@ void ExamWindow::buildControls()
     QFont twelve = appstyle::formFont();
     twelve.setPointSize(12);
     m_pause->setFont(twelve);
+    // Room for the longer caption, so nothing on the line moves when it changes.
+    const QFontMetrics pauseMetrics(twelve);
+    m_pause->setMinimumWidth(std::max(pauseMetrics.horizontalAdvance(QStringLiteral("Pause Timer")),
+                                      pauseMetrics.horizontalAdvance(QStringLiteral("Restart Timer")))
+                             + 2 * 6 + 2 * 2 + 8);
     connect(m_pause, &QPushButton::clicked, this, &ExamWindow::togglePause);
     // An untimed exam's clock counts the time used; a hidden one comes back with the warnings.
     const ExamOptions &options = m_session.options();
