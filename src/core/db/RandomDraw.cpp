@@ -36,6 +36,10 @@ Result<void> storeDraw(Database &database, int exam, const QList<qint64> &ids)
         write.addBindValue(exam);
         if (!write.exec())
             return failedWith(QStringLiteral("The review marks of exam %1 could not be cleared").arg(exam));
+        write.prepare(statements::clearStrikesStatement());
+        write.addBindValue(exam);
+        if (!write.exec())
+            return failedWith(QStringLiteral("The struck-out choices of exam %1 could not be cleared").arg(exam));
         if (!write.exec(statements::clearAllProgressStatement()))
             return failedWith(QStringLiteral("The progress of the last exam could not be cleared"));
         if (!write.exec(statements::clearDrawStatement()))

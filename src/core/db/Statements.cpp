@@ -149,6 +149,9 @@ QStringList programTableStatements()
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS marked_questions (exam INTEGER NOT NULL, ID INTEGER NOT NULL, "
                        "PRIMARY KEY (exam, ID))"),
+        // The choices the candidate struck out, by the bank's answer slot (1..4).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS struck_choices (exam INTEGER NOT NULL, ID INTEGER NOT NULL, "
+                       "slot INTEGER NOT NULL, PRIMARY KEY (exam, ID, slot))"),
         // The exam under way: enough to take it up again after the program ended without finishing it.
         QStringLiteral("CREATE TABLE IF NOT EXISTS exam_progress (exam INTEGER PRIMARY KEY, candidate TEXT, "
                        "started TEXT, seconds_left INTEGER, position INTEGER, paused INTEGER, "
@@ -258,6 +261,26 @@ QString removeReviewMarkStatement()
 QString clearReviewMarksStatement()
 {
     return QStringLiteral("DELETE FROM marked_questions WHERE exam = ?");
+}
+
+QString strikesQuery()
+{
+    return QStringLiteral("SELECT ID, slot FROM struck_choices WHERE exam = ?");
+}
+
+QString addStrikeStatement()
+{
+    return QStringLiteral("INSERT OR IGNORE INTO struck_choices (exam, ID, slot) VALUES (?, ?, ?)");
+}
+
+QString removeStrikeStatement()
+{
+    return QStringLiteral("DELETE FROM struck_choices WHERE exam = ? AND ID = ? AND slot = ?");
+}
+
+QString clearStrikesStatement()
+{
+    return QStringLiteral("DELETE FROM struck_choices WHERE exam = ?");
 }
 
 QString storeProgressStatement()

@@ -39,7 +39,7 @@ QString resetMarksStatement(int n);
 QString drawnAnsweredQuery(int n);
 
 // The tables the program adds to a bank for what the bank format does not
-// hold: the review marks and the progress of a running exam, the history of
+// hold: the review marks, the struck-out choices and the progress of a running exam, the history of
 // finished attempts, the questions' objectives and the study schedule. They
 // are made, when missing, as the bank is opened; the bank's own tables are
 // never changed, and a bank without the added tables is still a complete bank.
@@ -51,6 +51,14 @@ QString reviewMarksQuery();
 QString addReviewMarkStatement();
 QString removeReviewMarkStatement();
 QString clearReviewMarksStatement();
+
+// The choices struck out in a running exam, in struck_choices, by the bank's
+// answer slot; each binds the exam number first, then ID and slot where
+// there are.
+QString strikesQuery();
+QString addStrikeStatement();
+QString removeStrikeStatement();
+QString clearStrikesStatement();
 
 // The progress of the exam under way (exam_progress): stored in place of any
 // row of the same exam; binds exam, candidate, started, seconds_left,

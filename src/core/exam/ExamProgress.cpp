@@ -76,6 +76,7 @@ Result<void> discardUnfinished(Database &database, int exam)
 {
     return database.execInTransaction({statements::resetMarksStatement(exam),
                                        {statements::clearReviewMarksStatement(), {exam}},
+                                       {statements::clearStrikesStatement(), {exam}},
                                        {statements::clearProgressStatement(), {exam}}});
 }
 

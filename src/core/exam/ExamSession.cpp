@@ -203,6 +203,19 @@ Result<void> ExamSession::readQuestionStates()
         marked.insert(read.value(0).toLongLong());
     for (QuestionState &state : m_states)
         state.marked = marked.contains(state.id);
+    read.finish();
+
+    if (!read.prepare(statements::strikesQuery()))
+        return readFailure(read);
+    read.addBindValue(m_exam);
+    if (!read.exec())
+        return readFailure(read);
+    m_strikes.clear();
+    while (read.next()) {
+        const int slot = read.value(1).toInt();
+        if (slot >= 1 && slot <= 4)
+            m_strikes[read.value(0).toLongLong()][slot - 1] = true;
+    }
     return {};
 }
 
@@ -383,6 +396,30 @@ Result<void> ExamSession::beginShape()
     return noticed(examshape::begin(m_database, m_exam, {m_options, m_missed}));
 }
 
+std::array<bool, 4> ExamSession::struckSlots() const
+{
+    if (!m_questions->hasCurrentRow())
+        return {};
+    return m_strikes.value(currentId());
+}
+
+// Stored at once, as the review marks are; the marks and the score do not change.
+Result<void> ExamSession::setStruck(int slot, bool struck)
+{
+    if (!m_questions->hasCurrentRow() || slot < 1 || slot > 4)
+        return Failure{QStringLiteral("No current record.")};
+    const qint64 id = currentId();
+    std::array<bool, 4> struckNow = m_strikes.value(id);
+    if (struckNow[slot - 1] == struck)
+        return {};
+    const QString statement = struck ? statements::addStrikeStatement() : statements::removeStrikeStatement();
+    if (Result<void> written = noticed(m_database.exec(statement, {m_exam, id, slot})); !written)
+        return written;
+    struckNow[slot - 1] = struck;
+    m_strikes.insert(id, struckNow);
+    return {};
+}
+
 QuestionChoices ExamSession::shownChoices()
 {
     if (!m_questions->hasCurrentRow())
@@ -509,8 +546,9 @@ Result<scoring::ExamResult> ExamSession::result() const
 
 Result<void> ExamSession::clearMarks()
 {
-    return noticed(m_database.execInTransaction(
-        {statements::resetMarksStatement(m_exam), {statements::clearReviewMarksStatement(), {m_exam}}}));
+    return noticed(m_database.execInTransaction({statements::resetMarksStatement(m_exam),
+                                                 {statements::clearReviewMarksStatement(), {m_exam}},
+                                                 {statements::clearStrikesStatement(), {m_exam}}}));
 }
 
 bool ExamSession::isBankLost() const

@@ -107,6 +107,10 @@ public:
     // with shuffled choices an order drawn when it is first shown and kept
     // for the exam. A failed store keeps the order for this run.
     QuestionChoices shownChoices();
+    // The answer slots (1..4, index 0..3) of the question on screen that the
+    // candidate struck out; kept across moves and a resume, cleared with the marks.
+    std::array<bool, 4> struckSlots() const;
+    Result<void> setStruck(int slot, bool struck);
     // Study mode: the question on screen is checked, its answer locked from now on.
     Result<void> check();
     // The right choices of the question on screen by answer slot.
@@ -197,6 +201,7 @@ private:
     DataSource *m_questions;
     TickClock *m_clock;
     QList<QuestionState> m_states;
+    QHash<qint64, std::array<bool, 4>> m_strikes; // by the bank's slot
     ExamOptions m_options;
     bool m_missed = false;
     QHash<qint64, QuestionChoices> m_choices; // of the questions shown, by ID

@@ -12,6 +12,7 @@ constexpr char kExtraTime[] = "exam/extraTimePercent";
 constexpr char kShuffle[] = "exam/shuffleChoices";
 constexpr char kStudyMode[] = "exam/studyMode";
 constexpr char kHideClock[] = "exam/hideClock";
+constexpr char kReviewScreen[] = "exam/reviewScreen";
 
 } // namespace
 
@@ -30,6 +31,7 @@ UserSettings::UserSettings(std::unique_ptr<QSettings> store)
                             .studyMode = read.value(kStudyMode, standard.studyMode).toBool(),
                             .hideClock = read.value(kHideClock, standard.hideClock).toBool()}
                     .checked();
+    m_reviewScreen = read.value(kReviewScreen, false).toBool();
 }
 
 UserSettings::~UserSettings() = default;
@@ -57,5 +59,14 @@ void UserSettings::setExamOptions(const ExamOptions &options)
     m_store->setValue(kShuffle, m_options.shuffle);
     m_store->setValue(kStudyMode, m_options.studyMode);
     m_store->setValue(kHideClock, m_options.hideClock);
+    m_store->sync();
+}
+
+void UserSettings::setReviewScreen(bool shown)
+{
+    m_reviewScreen = shown;
+    if (!m_store)
+        return;
+    m_store->setValue(kReviewScreen, shown);
     m_store->sync();
 }

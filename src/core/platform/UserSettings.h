@@ -7,7 +7,7 @@
 #include <QSettings>
 
 // The user's options, kept with Qt's per-user settings (application
-// "Corvantis"): the exam options, remembered from one run to the next.
+// "Corvantis"): the exam options and the review screen, remembered from one run to the next.
 // Without a settings store (the tests) they are kept for the run only.
 class UserSettings
 {
@@ -22,7 +22,12 @@ public:
     ExamOptions examOptions() const;
     void setExamOptions(const ExamOptions &options);
 
+    // End Exam shows the review screen while questions are open; off by default.
+    bool reviewScreen() const { return m_reviewScreen; }
+    void setReviewScreen(bool shown);
+
 private:
     std::unique_ptr<QSettings> m_store;
     ExamOptions m_options;
+    bool m_reviewScreen = false;
 };

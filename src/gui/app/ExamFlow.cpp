@@ -11,6 +11,7 @@
 #include "core/platform/UserSettings.h"
 #include "gui/exam/ExamWindow.h"
 #include "gui/exam/ExhibitViewer.h"
+#include "gui/exam/ReviewScreen.h"
 #include "gui/exam/ShowAnswerWindow.h"
 #include "gui/kit/DateTexts.h"
 #include "gui/platform/Platform.h"
@@ -107,6 +108,8 @@ bool ExamFlow::runExam(std::unique_ptr<ExamSession> session, std::unique_ptr<Exa
         connect(window, &ExamWindow::exhibitRequested, this,
                 [this](const QString &file) { showExhibit(file, WindowId::Exam, WindowId::Exam); });
         connect(window, &ExamWindow::examFinished, this, &ExamFlow::showScoreSheet);
+        connect(window, &ExamWindow::reviewScreenRequested, this, &ExamFlow::showReviewScreen);
+        window->setReviewScreenAtEnd(m_settings.reviewScreen());
         return window;
     });
     if (!shown) {
@@ -119,6 +122,28 @@ bool ExamFlow::runExam(std::unique_ptr<ExamSession> session, std::unique_ptr<Exa
     m_windows.hide(WindowId::Main);
     m_windows.discard(WindowId::StartNotice);
     return true;
+}
+
+// Made afresh each time, with the states as they are now. The exam window
+// carries on with the set, or ends the exam: the time-out ends it from here too.
+void ExamFlow::showReviewScreen()
+{
+    auto *exam = qobject_cast<ExamWindow *>(m_windows.find(WindowId::Exam));
+    if (!m_session || !exam)
+        return;
+    const bool shown = m_windows.showNew(WindowId::ReviewScreen, [&] {
+        auto *screen = new ReviewScreen(*m_session, m_platform);
+        connect(screen, &ReviewScreen::reviewRequested, this, [this, exam](const ReviewSet &set) {
+            exam->review(set);
+            showInstead(m_windows, WindowId::Exam, WindowId::ReviewScreen);
+        });
+        connect(screen, &ReviewScreen::endRequested, exam, &ExamWindow::finishExam);
+        connect(screen, &ReviewScreen::returnRequested, this,
+                [this] { showInstead(m_windows, WindowId::Exam, WindowId::ReviewScreen); });
+        return screen;
+    });
+    if (shown)
+        m_windows.hide(WindowId::Exam);
 }
 
 // Every request builds the window afresh: one left hidden behind the exhibit
@@ -250,6 +275,7 @@ void ExamFlow::showScoreSheet()
         return;
     m_windows.discard(WindowId::ShowAnswer);
     m_windows.discard(WindowId::ExhibitViewer);
+    m_windows.discard(WindowId::ReviewScreen);
     ExamSession &ended = *m_session;
     const bool shown = m_windows.showNew(WindowId::ScoreSheet, [&] {
         auto *sheet = new ScoreSheet(ended, m_platform);
@@ -344,8 +370,9 @@ void ExamFlow::endLostExam(const QString &why)
 
 void ExamFlow::discardExamWindows()
 {
-    for (const WindowId id : {WindowId::Exam, WindowId::ShowAnswer, WindowId::ScoreSheet, WindowId::WrongAnswers1,
-                              WindowId::WrongAnswers2, WindowId::WrongAnswers3, WindowId::ExhibitViewer})
+    for (const WindowId id :
+         {WindowId::Exam, WindowId::ShowAnswer, WindowId::ScoreSheet, WindowId::WrongAnswers1, WindowId::WrongAnswers2,
+          WindowId::WrongAnswers3, WindowId::ExhibitViewer, WindowId::ReviewScreen})
         m_windows.discard(id); // deleted later, so the sheet may discard itself here
 }
 

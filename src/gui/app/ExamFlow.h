@@ -65,6 +65,11 @@ public:
     // Exam menu) the message says where it is open, and the result is true.
     bool offerUnfinishedExam(std::optional<int> exam = std::nullopt);
 
+    // Exam window, End Exam while questions are open: the list of every
+    // question in the exam window's place; a set chosen there, or a row,
+    // brings the exam window back on its question.
+    void showReviewScreen();
+
     // Exam window, Show Answer: the answer key of the question, in the exam
     // window's place. Return brings the exam window back.
     void showAnswer(qint64 questionId);

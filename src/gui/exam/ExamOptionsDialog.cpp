@@ -26,6 +26,7 @@ ExamOptionsDialog::ExamOptionsDialog(UserSettings &settings, QWidget *parent)
     , m_shuffle(new QCheckBox(QStringLiteral("&Shuffle the choices"), this))
     , m_studyMode(new QCheckBox(QStringLiteral("Stud&y mode: show whether each answer is right"), this))
     , m_hideClock(new QCheckBox(QStringLiteral("Hide the c&lock"), this))
+    , m_reviewScreen(new QCheckBox(QStringLiteral("Review screen at End Exam"), this))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Exam Options"));
@@ -45,6 +46,9 @@ ExamOptionsDialog::ExamOptionsDialog(UserSettings &settings, QWidget *parent)
     m_hideClock->setObjectName(QStringLiteral("chkHideClock"));
     m_hideClock->setAccessibleDescription(
         QStringLiteral("The clock still shows with the warnings 10 minutes and 1 minute before the end"));
+    m_reviewScreen->setObjectName(QStringLiteral("chkReviewScreen"));
+    m_reviewScreen->setAccessibleDescription(
+        QStringLiteral("While questions are open, End Exam lists every question with its state first"));
 
     connect(m_questions, &QSpinBox::valueChanged, this, &ExamOptionsDialog::scaleTime);
     connect(m_minutes, &QSpinBox::valueChanged, this, [this] {
@@ -61,6 +65,7 @@ ExamOptionsDialog::ExamOptionsDialog(UserSettings &settings, QWidget *parent)
     form->addRow(QString(), m_shuffle);
     form->addRow(QString(), m_studyMode);
     form->addRow(QString(), m_hideClock);
+    form->addRow(QString(), m_reviewScreen);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
@@ -83,6 +88,7 @@ ExamOptionsDialog::ExamOptionsDialog(UserSettings &settings, QWidget *parent)
 bool ExamOptionsDialog::load()
 {
     showOptions(m_settings.examOptions());
+    m_reviewScreen->setChecked(m_settings.reviewScreen());
     m_questions->setFocus();
     return true;
 }
@@ -138,5 +144,6 @@ void ExamOptionsDialog::showTimeControls()
 void ExamOptionsDialog::keep()
 {
     m_settings.setExamOptions(shown());
+    m_settings.setReviewScreen(m_reviewScreen->isChecked());
     accept();
 }

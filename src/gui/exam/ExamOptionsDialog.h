@@ -12,7 +12,8 @@ class UserSettings;
 
 // frmOptions, "Exam Options": how the exams started from now on are shaped
 // (the number of questions, the time limit or none, extra time, shuffled
-// choices, study mode, a hidden clock). OK keeps them in the user's
+// choices, study mode, a hidden clock), and whether End Exam shows the
+// review screen while questions are open. OK keeps them in the user's
 // settings; Cancel leaves them as they were; Restore Defaults shows the
 // fixed exam's, kept at OK.
 class ExamOptionsDialog final : public QDialog, public LoadableWindow
@@ -42,6 +43,7 @@ private:
     QCheckBox *m_shuffle;
     QCheckBox *m_studyMode;
     QCheckBox *m_hideClock;
+    QCheckBox *m_reviewScreen;
     bool m_minutesSet = false; // the candidate changed the limit: it no longer follows the count
     bool m_showing = false;
 };

@@ -5,6 +5,7 @@
 #include "core/exam/ExamSession.h"
 #include "core/exam/TickClock.h"
 #include "gui/exam/QuestionOverview.h"
+#include "gui/exam/ReviewScreen.h"
 #include "gui/kit/AppStyle.h"
 #include "gui/kit/BoundWidgets.h"
 #include "gui/kit/ChoiceGrid.h"
@@ -57,6 +58,8 @@ void ExamWindow::buildControls()
     m_questionNumber = new QLabel(QStringLiteral("Record_count"), this);
     m_questionNumber->setObjectName(QStringLiteral("LblRec_Count"));
     m_questionNumber->setFont(appstyle::formFont(true, 12));
+    // Room for two digits, so nothing moves from question 10 on.
+    m_questionNumber->setMinimumWidth(QFontMetrics(m_questionNumber->font()).horizontalAdvance(QStringLiteral("00")));
     m_markForReview = new QCheckBox(QStringLiteral("&Mark for Review"), this);
     m_markForReview->setObjectName(QStringLiteral("chkMarkForReview"));
     m_markForReview->setAccessibleName(QStringLiteral("Mark for review"));
@@ -71,6 +74,11 @@ void ExamWindow::buildControls()
     QFont twelve = appstyle::formFont();
     twelve.setPointSize(12);
     m_pause->setFont(twelve);
+    // Room for the longer caption, so nothing on the line moves when it changes.
+    const QFontMetrics pauseMetrics(twelve);
+    m_pause->setMinimumWidth(std::max(pauseMetrics.horizontalAdvance(QStringLiteral("Pause Timer")),
+                                      pauseMetrics.horizontalAdvance(QStringLiteral("Restart Timer")))
+                             + 2 * 6 + 2 * 2 + 8);
     connect(m_pause, &QPushButton::clicked, this, &ExamWindow::togglePause);
     // An untimed exam's clock counts the time used; a hidden one comes back with the warnings.
     const ExamOptions &options = m_session.options();
@@ -106,6 +114,22 @@ void ExamWindow::buildControls()
     top->addWidget(m_timeLeft);
     top->addWidget(m_clock);
 
+    // While stepping through a set of the review screen: where in it, and the way back.
+    m_reviewLine = new QLabel(this);
+    m_reviewLine->setObjectName(QStringLiteral("lblReviewing"));
+    m_reviewLine->setFont(appstyle::formFont(true));
+    m_reviewLine->setTextFormat(Qt::PlainText);
+    m_returnToReview = new QPushButton(QStringLiteral("&Return to Review Screen"), this);
+    m_returnToReview->setObjectName(QStringLiteral("cmdReturnToReview"));
+    m_returnToReview->setAutoDefault(false);
+    connect(m_returnToReview, &QPushButton::clicked, this, &ExamWindow::reviewScreenRequested);
+    m_reviewLine->hide();
+    m_returnToReview->hide();
+    auto *reviewRow = new QHBoxLayout;
+    reviewRow->addWidget(m_reviewLine);
+    reviewRow->addStretch();
+    reviewRow->addWidget(m_returnToReview);
+
     // The question, with the Exhibit button at its right.
     m_questionType = new QLineEdit(this);
     m_questionType->setObjectName(QStringLiteral("Text3"));
@@ -138,8 +162,10 @@ void ExamWindow::buildControls()
     m_choices = new ChoiceGrid({.use = ChoiceGrid::Use::Answering,
                                 .answerNames = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"},
                                 .marks = {.accessibleName = QStringLiteral("Choice %1")},
-                                .options = true},
+                                .options = true,
+                                .strikes = true},
                                *m_shown, this);
+    connect(m_choices, &ChoiceGrid::strikeRequested, this, &ExamWindow::strike);
 
     // Study mode: Check beside the choices, and under them whether the answer is right and why.
     m_check = new QPushButton(QStringLiteral("Chec&k"), this);
@@ -193,6 +219,7 @@ void ExamWindow::buildControls()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(reviewRow);
     layout->addLayout(questionRow, 3);
     layout->addWidget(bestChoice);
     layout->addLayout(choices, 4);
@@ -207,7 +234,11 @@ void ExamWindow::buildControls()
 // candidate who tabs on after answering. Hidden controls are passed over.
 void ExamWindow::orderTabStops()
 {
-    QList<QWidget *> order = {findChild<QWidget *>(QStringLiteral("Text1")), m_markForReview, m_pause, m_question,
+    QList<QWidget *> order = {findChild<QWidget *>(QStringLiteral("Text1")),
+                              m_markForReview,
+                              m_pause,
+                              m_returnToReview,
+                              m_question,
                               m_exhibit};
     order << m_choices->tabStops() << m_check << m_overview;
     for (const char *name : {"CmdNextQ", "cmdPrevQ", "Command1", "cmdEndExam"})
@@ -238,21 +269,59 @@ void ExamWindow::togglePause()
 
 void ExamWindow::next()
 {
-    if (checkBeforeMove() && m_session.next())
+    if (m_reviewing)
+        step(1);
+    else if (checkBeforeMove() && m_session.next())
         showQuestion();
 }
 
 void ExamWindow::previous()
 {
-    if (checkBeforeMove() && m_session.previous())
+    if (m_reviewing)
+        step(-1);
+    else if (checkBeforeMove() && m_session.previous())
         showQuestion();
 }
 
-// A jump from the overview writes the marks of the question left, as Next does.
+// A jump from the overview writes the marks of the question left, as Next
+// does. A question outside the set being reviewed ends the stepping through it.
 void ExamWindow::goTo(int position)
 {
-    if (checkBeforeMove() && m_session.goTo(position))
-        showQuestion();
+    if (!checkBeforeMove() || !m_session.goTo(position))
+        return;
+    if (m_reviewing && !m_reviewing->moveTo(position))
+        m_reviewing.reset();
+    showReviewLine();
+    showQuestion();
+}
+
+void ExamWindow::review(const ReviewSet &set)
+{
+    if (set.isEmpty())
+        return;
+    m_reviewing = set;
+    goTo(set.current());
+}
+
+// Next and Previous within the set; nothing at its ends.
+void ExamWindow::step(int by)
+{
+    ReviewSet stepped = *m_reviewing;
+    if (!stepped.step(by) || !checkBeforeMove() || !m_session.goTo(stepped.current()))
+        return;
+    m_reviewing = stepped;
+    showReviewLine();
+    showQuestion();
+}
+
+void ExamWindow::showReviewLine()
+{
+    m_reviewLine->setVisible(m_reviewing.has_value());
+    m_returnToReview->setVisible(m_reviewing.has_value());
+    if (!m_reviewing)
+        return;
+    m_reviewLine->setText(m_reviewing->line());
+    m_reviewLine->setAccessibleName(m_reviewing->line());
 }
 
 // In study mode a move checks an answered question it leaves, as Check does.
@@ -276,6 +345,7 @@ void ExamWindow::showQuestion()
     m_choices->showOrder(choices.order);
     m_choices->showLayoutOf(m_questionType->text());
     m_choices->setLocked(choices.checked);
+    m_choices->showStruck(m_session.struckSlots());
     m_check->setEnabled(!choices.checked);
     showFeedback();
     const QString number = QString::number(m_session.questionNumber());
@@ -296,6 +366,14 @@ void ExamWindow::markForReview(bool marked)
         m_markForReview->setChecked(!marked);
         reportError(stored.error());
     }
+}
+
+// Stored at once; the choices show what is stored.
+void ExamWindow::strike(int slot, bool struck)
+{
+    if (const Result<void> stored = m_session.setStruck(slot, struck); !stored)
+        reportError(stored.error());
+    m_choices->showStruck(m_session.struckSlots());
 }
 
 // An unanswered question is not checked: there is nothing to lock.
@@ -381,39 +459,25 @@ void ExamWindow::showExhibit()
         emit exhibitRequested(*file);
 }
 
-// Asks first while questions are unanswered or marked for review; No keeps
-// the exam as it was.
+// Asks first while questions are unanswered or marked for review, or shows
+// the review screen then; No keeps the exam as it was.
 void ExamWindow::endExam()
 {
     if (m_session.isFinished())
         return;
+    const QString open = ReviewScreen::openQuestionsText(m_session);
+    if (!open.isEmpty() && m_reviewScreenAtEnd) {
+        emit reviewScreenRequested();
+        return;
+    }
     // No is the default: an Enter pressed on the way does not end the exam.
-    if (const QString open = openQuestionsText();
-        !open.isEmpty()
+    if (!open.isEmpty()
         && m_platform.prompts.askYesNo(this, open, Prompts::Icon::Question, {}, Prompts::Answer::No)
                != Prompts::Answer::Yes)
         return;
     finishExam();
 }
 
-QString ExamWindow::openQuestionsText() const
-{
-    const int unanswered = m_session.unansweredCount();
-    const int marked = m_session.markedForReviewCount();
-    QStringList parts;
-    if (unanswered > 0)
-        parts.append(unanswered == 1 ? QStringLiteral("1 unanswered question")
-                                     : QStringLiteral("%1 unanswered questions").arg(unanswered));
-    if (marked > 0)
-        parts.append(marked == 1 ? QStringLiteral("1 question marked for review")
-                                 : QStringLiteral("%1 questions marked for review").arg(marked));
-    if (parts.isEmpty())
-        return {};
-    return QStringLiteral("You have %1. Do you want to end the exam now?").arg(parts.join(QStringLiteral(" and ")));
-}
-
-// Writes the marks of the question on screen and hands over to the score sheet.
-// Marks that cannot be written keep the exam open, so nothing is scored without them.
 void ExamWindow::finishExam()
 {
     if (m_session.isFinished() || !m_session.finish())
@@ -450,7 +514,7 @@ void ExamWindow::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     // One question: what is still open, when anything is.
-    QString question = openQuestionsText();
+    QString question = ReviewScreen::openQuestionsText(m_session);
     if (question.isEmpty())
         question = QStringLiteral("Do you want to end the exam now?");
     if (m_platform.prompts.askYesNo(this, question, Prompts::Icon::Question) == Prompts::Answer::Yes)

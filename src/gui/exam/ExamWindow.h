@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/exam/ReviewSet.h"
 #include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class BoundWidgets;
 class ChoiceGrid;
@@ -19,7 +22,8 @@ struct Platform;
 // choices, the moves between questions (Next, Previous, and a jump from the
 // overview of all questions), the mark for review, the countdown with its
 // pause and its warnings, Show Answer, the Exhibit button and End Exam, which
-// asks first while questions are open; the countdown ends the exam without
+// asks first while questions are open (or shows the review screen, and then
+// steps through the set chosen there); the countdown ends the exam without
 // asking when the time is up. The marks are held by check boxes bound to the
 // session's question and written at every move. The window asks for the
 // answer, an exhibit and the score sheet by its signals.
@@ -40,6 +44,14 @@ public:
     void showAnswer();
     // Study mode: checks the answer on screen, shows whether it is right and locks it.
     void checkAnswer();
+    // End Exam goes to the review screen first while questions are open.
+    void setReviewScreenAtEnd(bool shown) { m_reviewScreenAtEnd = shown; }
+    // From the review screen: the set's question on screen, Next and Previous
+    // step through the set only until Return to Review Screen.
+    void review(const ReviewSet &set);
+    // End Exam, or the time is up: writes the marks of the question on screen
+    // and ends the exam. Marks that cannot be written keep the exam open.
+    void finishExam();
 
 signals:
     // Show Answer, once the question's showans row is written.
@@ -48,6 +60,8 @@ signals:
     void exhibitRequested(const QString &file);
     // End Exam, or the time is up: the marks are written, the exam is over.
     void examFinished();
+    // End Exam while questions are open, or Return to Review Screen.
+    void reviewScreenRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,13 +71,13 @@ private:
     void orderTabStops();
     void showQuestion();
     void markForReview(bool marked);
+    void strike(int slot, bool struck);
     bool checkBeforeMove();
     void showFeedback();
     void warnOfTime(qint64 secondsLeft);
     void showExhibit();
-    // The question End Exam and the frame's close ask; empty when nothing is open.
-    QString openQuestionsText() const;
-    void finishExam();
+    void step(int by);
+    void showReviewLine();
     void reportError(const QString &message);
 
     ExamSession &m_session;
@@ -82,4 +96,8 @@ private:
     QuestionOverview *m_overview = nullptr;
     QPushButton *m_pause = nullptr;
     QPushButton *m_exhibit = nullptr;
+    QLabel *m_reviewLine = nullptr;
+    QPushButton *m_returnToReview = nullptr;
+    std::optional<ReviewSet> m_reviewing; // the set chosen on the review screen
+    bool m_reviewScreenAtEnd = false;
 };

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTextEdit>
 
 namespace {
@@ -109,6 +110,61 @@ ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *windo
     setColumnStretch(1, 1);
     if (design.options && m_use == Use::Answering)
         connectOptionRule(m_boxes);
+    if (design.strikes) {
+        m_answerText = m_answers[0]->palette().color(QPalette::Text);
+        for (int n = 0; n < 4; ++n)
+            connectStrikes(n, window);
+    }
+}
+
+// A right-click on any part of the row, or Ctrl and the row's number, toggles
+// its strike-out; ticking a struck choice takes the strike off.
+void ChoiceGrid::connectStrikes(int row, QWidget *window)
+{
+    const auto toggle = [this, row] { emit strikeRequested(m_slots[row], !m_struck[row]); };
+    const QString tip =
+        QStringLiteral("Ctrl+%1 or a right-click strikes out this choice, or brings it back").arg(row + 1);
+    QList<QWidget *> parts{m_boxes.checks[row], m_answers[row]};
+    if (m_boxes.options[row])
+        parts << m_boxes.options[row];
+    for (QWidget *part : parts) {
+        part->setToolTip(tip);
+        part->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(part, &QWidget::customContextMenuRequested, this, toggle);
+        if (auto *button = qobject_cast<QAbstractButton *>(part))
+            connect(button, &QAbstractButton::clicked, this, [this, row](bool ticked) {
+                if (ticked && m_struck[row])
+                    emit strikeRequested(m_slots[row], false);
+            });
+    }
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + row)), window);
+    shortcut->setObjectName(QStringLiteral("shortcutStrike%1").arg(row + 1));
+    connect(shortcut, &QShortcut::activated, this, toggle);
+}
+
+void ChoiceGrid::showStruck(const std::array<bool, 4> &bySlot)
+{
+    static const QString prefix = QStringLiteral("struck out, ");
+    for (int n = 0; n < 4; ++n) {
+        const bool struck = bySlot[m_slots[n] - 1];
+        m_struck[n] = struck;
+        QFont font = m_answers[n]->font();
+        font.setStrikeOut(struck);
+        m_answers[n]->setFont(font);
+        QPalette palette = m_answers[n]->palette();
+        // Dimmed, yet still readable (about 5:1 on white): a strike can be a mistake.
+        palette.setColor(QPalette::Text, struck ? QColor(0x70, 0x70, 0x70) : m_answerText);
+        m_answers[n]->setPalette(palette);
+        QList<QWidget *> described{m_boxes.checks[n]};
+        if (m_boxes.options[n])
+            described << m_boxes.options[n];
+        for (QWidget *box : described) {
+            QString text = box->accessibleDescription();
+            if (text.startsWith(prefix))
+                text = text.mid(prefix.size());
+            box->setAccessibleDescription(struck ? prefix + text : text);
+        }
+    }
 }
 
 // A box that shows a mark of the row, read with its answer. A box that only

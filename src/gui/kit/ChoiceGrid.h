@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QGridLayout>
 #include <QList>
 #include <QString>
@@ -59,6 +60,9 @@ public:
         bool options = false;
         std::optional<Marks> rightMarks = std::nullopt;
         int columnSpacing = -1; // the style's
+        // The candidate may strike out choices: a right-click on a row, or
+        // Ctrl+1..Ctrl+4, asks for it by strikeRequested.
+        bool strikes = false;
     };
 
     ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *window);
@@ -73,10 +77,19 @@ public:
     void showOrder(const std::array<int, 4> &order);
     // A locked choice cannot be changed: its marks are shown, not taken.
     void setLocked(bool locked);
+    // Draws the choices of these answer slots (index 0..3 for slots 1..4)
+    // struck through and dimmed, and says so first in their descriptions.
+    void showStruck(const std::array<bool, 4> &bySlot);
+
+signals:
+    // A strike-out toggled by the candidate on a row, or taken off by ticking
+    // the choice: the answer slot (1..4) and whether it is to be struck.
+    void strikeRequested(int slot, bool struck);
 
 private:
     QAbstractButton *markBox(const Marks &marks, int choice, BoundWidgets &shown, QWidget *window);
     void applyLayout();
+    void connectStrikes(int row, QWidget *window);
 
     Use m_use;
     BoundWidgets &m_shown;
@@ -86,4 +99,6 @@ private:
     std::array<QTextEdit *, 4> m_answers{};
     QString m_questionType;
     bool m_layingOut = false;
+    std::array<bool, 4> m_struck{}; // by row
+    QColor m_answerText;            // of a choice not struck out
 };

@@ -12,6 +12,7 @@ enum class WindowId {
     TestInformation,   // frmSplash
     StartNotice,       // Dialog
     Exam,              // Form211
+    ReviewScreen,      // frmReviewScreen
     ShowAnswer,        // Form5
     ExhibitViewer,     // Form2C
     ScoreSheet,        // Form3
