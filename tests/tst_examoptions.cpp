@@ -174,7 +174,7 @@ private slots:
             QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("%1 shares its key").arg(caption)));
             keys.insert(key);
         }
-        QCOMPARE(keys.size(), 10);
+        QCOMPARE(keys.size(), 11);
     }
 
     // Five questions: the notice, the box of the count and the title say so, and Next stays on the fifth.

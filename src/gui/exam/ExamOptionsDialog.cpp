@@ -26,7 +26,7 @@ ExamOptionsDialog::ExamOptionsDialog(UserSettings &settings, QWidget *parent)
     , m_shuffle(new QCheckBox(QStringLiteral("&Shuffle the choices"), this))
     , m_studyMode(new QCheckBox(QStringLiteral("Stud&y mode: show whether each answer is right"), this))
     , m_hideClock(new QCheckBox(QStringLiteral("Hide the c&lock"), this))
-    , m_reviewScreen(new QCheckBox(QStringLiteral("Review screen at End Exam"), this))
+    , m_reviewScreen(new QCheckBox(QStringLiteral("Re&view screen at End Exam"), this))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Exam Options"));
