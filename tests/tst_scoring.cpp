@@ -55,6 +55,37 @@ private slots:
         QCOMPARE(scoring::score(61, 60), 0); // never below nothing
         QCOMPARE(scoring::score(-1, 60), 1000);
     }
+
+    // A scripted exam of 18 questions, 17 with objectives: each objective's
+    // questions and right answers, its share right, the weakest first
+    // (equal scores: the larger first, then by name); no objectives, no rows.
+    void objectivesAreScoredWeakestFirst()
+    {
+        QHash<qint64, QString> objectiveOf;
+        const auto name = [&](const QString &objective, qint64 first, qint64 last) {
+            for (qint64 id = first; id <= last; ++id)
+                objectiveOf.insert(id, objective);
+        };
+        name(QStringLiteral("1.1 Basics"), 1, 5);
+        name(QStringLiteral("2.3 Routing"), 6, 9);
+        name(QStringLiteral("3 Security"), 10, 11);
+        name(QStringLiteral("2.1 Addressing"), 13, 16);
+        name(QStringLiteral("4 Never asked"), 40, 40);
+        name(QStringLiteral("0 Small"), 17, 18);
+        QList<qint64> asked;
+        for (qint64 id = 18; id >= 1; --id)
+            asked.append(id);
+        const QSet<qint64> wrong{1, 2, 6, 10, 12, 14, 17};
+
+        using scoring::ObjectiveScore;
+        const QList<ObjectiveScore> expected{
+            {QStringLiteral("0 Small"), 2, 1, 500},     {QStringLiteral("3 Security"), 2, 1, 500},
+            {QStringLiteral("1.1 Basics"), 5, 3, 600},  {QStringLiteral("2.1 Addressing"), 4, 3, 750},
+            {QStringLiteral("2.3 Routing"), 4, 3, 750},
+        };
+        QCOMPARE(scoring::byObjective(asked, wrong, objectiveOf), expected);
+        QCOMPARE(scoring::byObjective(asked, wrong, {}), QList<ObjectiveScore>());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestScoring)

@@ -2,6 +2,7 @@
 // due as the clock moves on, the most overdue first, and damaged rows taken
 // as questions never answered.
 #include "core/db/Database.h"
+#include "core/exam/ExamSession.h"
 #include "core/exam/History.h"
 #include "core/exam/StudySchedule.h"
 #include "support/BankFixture.h"
@@ -141,6 +142,45 @@ private slots:
         QCOMPARE(due(), 0);
         m_clock.time = m_clock.time.addSecs(1);
         QCOMPARE(due(), 1);
+    }
+
+    // An ended exam's answered questions go into the schedule when its
+    // attempt is stored, a question left blank does not; a schedule that
+    // cannot be written is said, and the attempt stays in the history.
+    void anEndedExamSchedulesItsAnsweredQuestions_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("schedule written") << false;
+        QTest::newRow("schedule refused") << true;
+    }
+    void anEndedExamSchedulesItsAnsweredQuestions()
+    {
+        QFETCH(bool, refused);
+        m_bank->addQuestion(3, {1, QStringLiteral("right"), {1}, {1}});
+        m_bank->addQuestion(3, {2, QStringLiteral("wrong"), {1}, {2}});
+        m_bank->addQuestion(3, {3, QStringLiteral("blank"), {1}, {}});
+        if (refused)
+            m_bank->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON study_schedule "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        ExamSession session(*m_db, 3, QStringLiteral("Ada"), m_clock.now());
+        for (int id = 1; id <= 3; ++id)
+            m_bank->exec(QStringLiteral("INSERT INTO tblRandom (sl_no, ID) VALUES (?, ?)"), {id, id});
+        QVERIFY(session.openStoredDraw());
+        QVERIFY(session.finish());
+        const QDateTime ended = m_clock.now().addSecs(600);
+        const Result<RecordedResult> recorded = session.recordResult(ended);
+        QVERIFY2(recorded, qPrintable(recorded.error()));
+        QCOMPARE(recorded->notStored, QString());
+        QCOMPARE(recorded->notScheduled.contains(QStringLiteral("refused")), refused);
+        QCOMPARE(m_bank->value(QStringLiteral("SELECT count(*) FROM attempts")).toInt(), 1);
+        if (refused)
+            return;
+        m_clock.time = ended.addDays(1);
+        QCOMPARE(study::dueQuestions(*m_db, QStringLiteral("Ada"), 3, m_clock.now(), 60).value(), QList<qint64>{2});
+        QVERIFY(session.recordResult(ended.addDays(1))); // given again, it stores nothing more
+        const QString reviewed = QStringLiteral("SELECT count(*) FROM study_schedule WHERE last_review = '%1'");
+        QCOMPARE(m_bank->value(reviewed.arg(history::storedDateTime(ended))).toInt(), 2);
+        QCOMPARE(m_bank->value(QStringLiteral("SELECT count(*) FROM study_schedule")).toInt(), 2);
     }
 
     // A question taken out of the bank cannot be asked again.

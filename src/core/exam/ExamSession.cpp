@@ -3,12 +3,14 @@
 #include "core/db/DataSource.h"
 #include "core/db/Database.h"
 #include "core/db/ExamTables.h"
+#include "core/db/Objectives.h"
 #include "core/db/RandomDraw.h"
 #include "core/db/SqlError.h"
 #include "core/db/Statements.h"
 #include "core/exam/ExamRules.h"
 #include "core/exam/History.h"
 #include "core/exam/QuestionRules.h"
+#include "core/exam/StudySchedule.h"
 #include "core/exam/TickClock.h"
 
 #include <QDir>
@@ -472,6 +474,24 @@ Result<qint64> ExamSession::recordShownAnswer()
     return id;
 }
 
+Result<QList<scoring::ObjectiveScore>> ExamSession::objectiveScores() const
+{
+    const Result<QHash<qint64, QString>> objectiveOf = objectives::ofQuestions(m_database.connection(), m_exam);
+    if (!objectiveOf)
+        return Failure{objectiveOf.error()};
+    if (objectiveOf->isEmpty())
+        return QList<scoring::ObjectiveScore>();
+    const Result<QSet<qint64>> wrong = wrongAnswerIds();
+    if (!wrong)
+        return Failure{wrong.error()};
+    return scoring::byObjective(m_drawnIds, *wrong, *objectiveOf);
+}
+
+qint64 ExamSession::secondsUsed() const
+{
+    return m_options.untimed ? std::min(m_clock->elapsedSeconds(), kUntimedSeconds) : m_clock->elapsedSeconds();
+}
+
 Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
 {
     if (m_recorded)
@@ -481,13 +501,12 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
         return Failure{wrong.error()};
     const QSet<qint64> &wrongIds = *wrong;
 
-    RecordedResult recorded{scoring::judge(int(wrongIds.size()), m_exam, m_scoredQuestions), {}};
+    RecordedResult recorded{scoring::judge(int(wrongIds.size()), m_exam, m_scoredQuestions), {}, {}};
     const Attempt attempt{.exam = m_exam,
                           .candidate = m_candidateName,
                           .started = m_startedAt,
                           .ended = endedAt,
-                          .secondsUsed = m_options.untimed ? std::min(m_clock->elapsedSeconds(), kUntimedSeconds)
-                                                           : m_clock->elapsedSeconds(),
+                          .secondsUsed = secondsUsed(),
                           .questions = questionCount(),
                           .wrong = recorded.result.wrongAnswers,
                           .score = recorded.result.score,
@@ -499,8 +518,19 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
         asked.append(state.id);
     if (Result<void> stored = noticed(history::recordAttempt(m_database, attempt, asked, wrongIds)); !stored)
         recorded.notStored = stored.error();
-    if (!recorded.notStored.isEmpty())
+    if (!recorded.notStored.isEmpty()) {
         m_unstored = UnstoredAttempt{attempt, asked, wrongIds};
+    } else {
+        // A question left without a mark was not recalled at all: it is no review.
+        QList<study::Answer> answered;
+        for (const QuestionState &state : std::as_const(m_states)) {
+            if (state.answered)
+                answered.append({state.id, !wrongIds.contains(state.id)});
+        }
+        if (Result<void> scheduled = study::recordAnswers(m_database, m_candidateName, m_exam, answered, endedAt);
+            !scheduled)
+            recorded.notScheduled = scheduled.error();
+    }
     m_recorded = recorded;
     return recorded;
 }

@@ -23,10 +23,12 @@ class Database;
 class QRandomGenerator;
 class TickClock;
 
-// The result of an ended exam, and why it could not be kept in the history, if it could not.
+// The result of an ended exam, and why it could not be kept in the history,
+// or its answers in the study schedule, if they could not.
 struct RecordedResult {
     scoring::ExamResult result;
     QString notStored;
+    QString notScheduled;
 };
 
 // One timed exam, from its draw to the score sheet's Exit: the exam number,
@@ -143,9 +145,16 @@ public:
     Result<QSet<qint64>> wrongAnswerIds() const;
     // The score and the verdict of the marks stored now.
     Result<scoring::ExamResult> result() const;
+    // How the marks stored now went on each objective of the drawn
+    // questions, the weakest first; none when they have no objectives.
+    Result<QList<scoring::ObjectiveScore>> objectiveScores() const;
+    // The time the exam took so far; an untimed one records at most a day.
+    qint64 secondsUsed() const;
     // The score sheet's result: judged once, kept in the history with the
     // right or wrong of each question, and the progress removed, in one
-    // transaction. Later calls give the same result and store nothing.
+    // transaction. Later calls give the same result and store nothing. Then
+    // each answered question updates the candidate's study schedule at
+    // endedAt; a schedule that cannot be written leaves the attempt stored.
     Result<RecordedResult> recordResult(const QDateTime &endedAt);
 
     // Clears the exam's marks in the answer sheet and its review marks (the score sheet's Exit).

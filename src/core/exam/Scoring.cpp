@@ -46,4 +46,31 @@ QString pointsText(int points)
     return QStringLiteral("%1/%2").arg(points).arg(kFullScore);
 }
 
+QList<ObjectiveScore> byObjective(const QList<qint64> &asked, const QSet<qint64> &wrong,
+                                  const QHash<qint64, QString> &objectiveOf)
+{
+    QHash<QString, ObjectiveScore> counted;
+    for (const qint64 id : asked) {
+        const auto objective = objectiveOf.constFind(id);
+        if (objective == objectiveOf.cend())
+            continue;
+        ObjectiveScore &row = counted[*objective];
+        row.objective = *objective;
+        ++row.questions;
+        if (!wrong.contains(id))
+            ++row.right;
+    }
+    QList<ObjectiveScore> rows = counted.values();
+    for (ObjectiveScore &row : rows)
+        row.score = score(row.questions - row.right, row.questions);
+    std::sort(rows.begin(), rows.end(), [](const ObjectiveScore &a, const ObjectiveScore &b) {
+        if (a.score != b.score)
+            return a.score < b.score;
+        if (a.questions != b.questions)
+            return a.questions > b.questions;
+        return a.objective < b.objective;
+    });
+    return rows;
+}
+
 } // namespace scoring

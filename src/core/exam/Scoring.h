@@ -2,6 +2,9 @@
 
 #include "core/exam/ExamRules.h"
 
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 // How a timed exam is scored and judged. No widgets, no bank: the exam
@@ -34,5 +37,21 @@ QString verdictText(bool passed, int exam);
 
 // "983/1000".
 QString pointsText(int points);
+
+// How an exam went on one objective.
+struct ObjectiveScore {
+    QString objective;
+    int questions = 0;
+    int right = 0;
+    int score = 0; // the share right on the 1000-point scale
+
+    bool operator==(const ObjectiveScore &) const = default;
+};
+
+// The questions asked, by objective, the weakest first (the lowest score,
+// then the most questions, then by name). Questions without an objective
+// are in no row; with none at all there are no rows.
+QList<ObjectiveScore> byObjective(const QList<qint64> &asked, const QSet<qint64> &wrong,
+                                  const QHash<qint64, QString> &objectiveOf);
 
 } // namespace scoring
