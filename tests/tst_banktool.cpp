@@ -1,6 +1,7 @@
 #include "BankSource.h"
 #include "BankTool.h"
 #include "ExhibitDrawer.h"
+#include "support/BankToolRun.h"
 
 #include "core/db/BankCheck.h"
 
@@ -111,23 +112,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-struct RunResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-RunResult runTool(const QStringList &arguments)
-{
-    RunResult result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.code = banktool::runTool(arguments, out, err);
-    out.flush();
-    err.flush();
-    return result;
 }
 
 // A connection of the test's own to a bank file, gone with the object.

@@ -1,6 +1,7 @@
 #include "BankTool.h"
 #include "RoomCommands.h"
 #include "support/BankFixture.h"
+#include "support/BankToolRun.h"
 #include "support/PgServer.h"
 
 #include "core/db/Database.h"
@@ -17,21 +18,6 @@
 #include <QTest>
 
 namespace {
-
-struct Output {
-    int code = 0;
-    QString out;
-    QString err;
-};
-
-Output tool(const QStringList &arguments)
-{
-    Output result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.code = banktool::runTool(arguments, out, err);
-    return result;
-}
 
 const QString kSampleBank = QStringLiteral(CORVANTIS_SAMPLE_BANK);
 
@@ -62,7 +48,7 @@ private:
     }
     QString addCandidate(const QString &login)
     {
-        const Output added = tool({"room", "add-candidate", m_teacher, login});
+        const RunResult added = runTool({"room", "add-candidate", m_teacher, login});
         const qsizetype at = added.out.indexOf(QStringLiteral("password: "));
         return at < 0 ? QString() : added.out.mid(at + 10, 16);
     }
@@ -101,10 +87,10 @@ private slots:
 
     void initTwiceMakesTheRoomOnce()
     {
-        const Output first = tool({"room", "init", m_teacher});
+        const RunResult first = runTool({"room", "init", m_teacher});
         QCOMPARE(first.code, 0);
         QVERIFY2(first.out.contains(QStringLiteral("room_candidates")), qPrintable(first.out));
-        const Output second = tool({"room", "init", m_teacher});
+        const RunResult second = runTool({"room", "init", m_teacher});
         QCOMPARE(second.code, 0);
         QVERIFY2(second.out.contains(QStringLiteral("exists already; nothing was changed")), qPrintable(second.out));
         QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.room")), 1);
@@ -112,17 +98,17 @@ private slots:
         m_alicePassword = addCandidate(QStringLiteral("alice"));
         m_bobPassword = addCandidate(QStringLiteral("bob"));
         QCOMPARE(m_alicePassword.size(), 16);
-        const Output list = tool({"room", "candidates", m_teacher});
+        const RunResult list = runTool({"room", "candidates", m_teacher});
         QVERIFY2(list.out.contains(QStringLiteral("alice\nbob\n2 candidates")), qPrintable(list.out));
-        QCOMPARE(tool({"room", "add-candidate", m_teacher, "alice"}).code, 1);
+        QCOMPARE(runTool({"room", "add-candidate", m_teacher, "alice"}).code, 1);
     }
 
     void publishGivesCandidatesTheNewestVersion()
     {
-        const Output first = tool({"room", "publish", kSampleBank, m_teacher});
+        const RunResult first = runTool({"room", "publish", kSampleBank, m_teacher});
         QCOMPARE(first.code, 0);
         QVERIFY2(first.out.contains(QStringLiteral("as version 1:")), qPrintable(first.out));
-        const Output second = tool({"room", "publish", kSampleBank, m_teacher});
+        const RunResult second = runTool({"room", "publish", kSampleBank, m_teacher});
         QVERIFY2(second.out.contains(QStringLiteral("as version 2:")), qPrintable(second.out));
 
         QTemporaryDir cache;
@@ -149,7 +135,7 @@ private slots:
     {
         BankFixture broken; // empty exams fail the check
         broken.closeConnection();
-        const Output published = tool({"room", "publish", broken.bankPath(), m_teacher});
+        const RunResult published = runTool({"room", "publish", broken.bankPath(), m_teacher});
         QCOMPARE(published.code, 1);
         QVERIFY2(published.err.contains(QStringLiteral("fails the bank check; nothing was published")),
                  qPrintable(published.err));
@@ -176,7 +162,7 @@ private slots:
         QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.attempt_answers a JOIN "
                                              "corvantis.attempts t ON t.id = a.attempt WHERE t.score = 500")),
                  2);
-        const Output results = tool({"room", "results", m_teacher, "--format", "csv"});
+        const RunResult results = runTool({"room", "results", m_teacher, "--format", "csv"});
         QVERIFY2(results.out.contains(QStringLiteral("alice,1,2,2026-03-02 09:00:00,2026-03-02 10:00:00,500,fail,"
                                                      "01:00:00")),
                  qPrintable(results.out));
@@ -197,7 +183,7 @@ private slots:
         QCOMPARE(teacherCount(QStringLiteral("SELECT count(*) FROM corvantis.attempts WHERE score = 500 AND NOT "
                                              "practice AND options = ''")),
                  1);
-        const Output results = tool({"room", "results", m_teacher, "--format", "csv"});
+        const RunResult results = runTool({"room", "results", m_teacher, "--format", "csv"});
         QVERIFY2(results.out.contains(QStringLiteral(",501,fail,01:00:00,\"20 questions, 30 minutes, study mode\"")),
                  qPrintable(results.out));
     }
@@ -205,7 +191,7 @@ private slots:
     // The teacher's report over the attempts sent so far: alice's exam, not her practice.
     void reportCountsExamsNotPractice()
     {
-        const Output csv = tool({"room", "report", m_teacher, "--format", "csv", "--exam", "1"});
+        const RunResult csv = runTool({"room", "report", m_teacher, "--format", "csv", "--exam", "1"});
         QCOMPARE(csv.code, 0);
         QVERIFY2(csv.out.contains(QStringLiteral("alice,1,1,500,500,500,fail\n")), qPrintable(csv.out));
         QVERIFY2(csv.out.contains(QStringLiteral("1,1,500.0,500.0,,0.00,2,\n")), qPrintable(csv.out));
@@ -214,15 +200,15 @@ private slots:
 
         QTemporaryDir folder;
         const QString page = folder.filePath(QStringLiteral("report.html"));
-        const Output html = tool({"room", "report", m_teacher, "--format", "html", "-o", page});
+        const RunResult html = runTool({"room", "report", m_teacher, "--format", "html", "-o", page});
         QCOMPARE(html.code, 0);
         QFile file(page);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString written = QString::fromUtf8(file.readAll());
         QVERIFY(written.startsWith(QStringLiteral("<!DOCTYPE html>")));
         QVERIFY(written.contains(QStringLiteral("<td>alice</td>")));
-        QCOMPARE(tool({"room", "report", m_teacher, "--exam", "4"}).code, 1);
-        QCOMPARE(tool({"room", "report", m_teacher, "--format", "pdf"}).code, 1);
+        QCOMPARE(runTool({"room", "report", m_teacher, "--exam", "4"}).code, 1);
+        QCOMPARE(runTool({"room", "report", m_teacher, "--format", "pdf"}).code, 1);
     }
 
     // Each thing a candidate may not do, refused by the server itself.
@@ -302,8 +288,8 @@ private slots:
 
         const QString carol = addCandidate(QStringLiteral("carol"));
         QVERIFY(PgConnection::open(m_server->address(QStringLiteral("room"), QStringLiteral("carol"), carol)).ok());
-        QCOMPARE(tool({"room", "remove-candidate", m_teacher, "carol"}).code, 0);
-        QCOMPARE(tool({"room", "remove-candidate", m_teacher, "teacher"}).code, 1); // no candidate: left alone
+        QCOMPARE(runTool({"room", "remove-candidate", m_teacher, "carol"}).code, 0);
+        QCOMPARE(runTool({"room", "remove-candidate", m_teacher, "teacher"}).code, 1); // no candidate: left alone
         refusal = PgConnection::Refusal::Unreachable;
         QVERIFY(!PgConnection::open(m_server->address(QStringLiteral("room"), QStringLiteral("carol"), carol), {},
                                     PgConnection::kConnectSeconds, &refusal)
