@@ -1,5 +1,6 @@
 #include "core/exam/ExamOptions.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <algorithm>
@@ -74,6 +75,14 @@ ExamOptions fromStored(const QVariantList &values)
     options.studyMode = number(5, 0) != 0;
     options.hideClock = number(6, 0) != 0;
     return options;
+}
+
+ExamOptions fromRow(const QSqlQuery &row, int firstColumn)
+{
+    QVariantList values;
+    for (int column = firstColumn; column < firstColumn + 7; ++column)
+        values.append(row.value(column));
+    return fromStored(values);
 }
 
 } // namespace examoptions

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QSqlQuery;
+
 // The fewest questions an exam the candidate shapes may have.
 inline constexpr int kFewestQuestions = 5;
 // The extra time a candidate may be granted, as a share of the time limit.
@@ -56,5 +58,7 @@ QString describeExam(const ExamOptions &options, bool missed);
 // statements::optionColumns(), and back from those values.
 QVariantList storedValues(const ExamOptions &options);
 ExamOptions fromStored(const QVariantList &values);
+// The options read from a row whose option columns start at firstColumn.
+ExamOptions fromRow(const QSqlQuery &row, int firstColumn);
 
 } // namespace examoptions

@@ -61,10 +61,7 @@ Result<std::optional<ExamShape>> find(Database &database, int exam)
         if (!query.exec())
             return readFailure(database, exam, query);
         if (query.next()) {
-            QVariantList options;
-            for (int column = 1; column < 8; ++column)
-                options.append(query.value(column));
-            found = ExamShape{examoptions::fromStored(options).checked(), query.value(0).toBool()};
+            found = ExamShape{examoptions::fromRow(query, 1).checked(), query.value(0).toBool()};
         }
         return {};
     });

@@ -79,10 +79,7 @@ Attempt readAttempt(const QSqlQuery &read)
     attempt.score = int(number(8, "score", 0, kMostScore));
     attempt.passed = number(9, "verdict", 0, 1) != 0;
     attempt.damage = faults.join(QStringLiteral("; "));
-    QVariantList options;
-    for (int column = 10; column < 17; ++column)
-        options.append(read.value(column));
-    attempt.options = examoptions::fromStored(options);
+    attempt.options = examoptions::fromRow(read, 10);
     return attempt;
 }
 

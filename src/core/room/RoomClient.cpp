@@ -343,10 +343,7 @@ Result<QList<Waiting>> readWaiting(Database &bank, const QString &login)
                 attempt.values.append(attempts.value(column));
             attempt.values[10] = attempts.value(11).toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false");
             // How it was taken: the options that differ, and whether it was study-mode practice.
-            QVariantList stored;
-            for (int column = 12; column < 19; ++column)
-                stored.append(attempts.value(column));
-            const ExamOptions options = examoptions::fromStored(stored);
+            const ExamOptions options = examoptions::fromRow(attempts, 12);
             attempt.values << examoptions::differences(options)
                            << (options.studyMode ? QStringLiteral("true") : QStringLiteral("false"));
             QSqlQuery answers(db);
