@@ -400,8 +400,10 @@ void ExamWindow::checkAnswer()
 void ExamWindow::showFeedback()
 {
     const QuestionChoices choices = m_session.shownChoices();
-    const Result<std::array<bool, 4>> key = m_session.rightChoices();
-    if (!choices.checked || !key) {
+    // The key is read only for a checked question, so a move outside study mode reads nothing more.
+    const Result<std::array<bool, 4>> key =
+        choices.checked ? m_session.rightChoices() : Result<std::array<bool, 4>>(Failure{QString()});
+    if (!key) {
         m_feedback->hide();
         m_feedback->clear();
         return;
