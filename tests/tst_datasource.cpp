@@ -2,6 +2,7 @@
 // the write-back of marks (end to end: tick, move on, move back, read the row).
 #include "core/db/DataSource.h"
 #include "core/db/Database.h"
+#include "core/db/ExamTables.h"
 #include "core/db/Statements.h"
 #include "gui/kit/BoundWidgets.h"
 #include "support/BankFixture.h"
@@ -514,6 +515,47 @@ private slots:
         QVERIFY(source.isEof());
         QVERIFY(source.movePrevious());
         QCOMPARE(source.field(QStringLiteral("tblRandom.ID")).toInt(), 1);
+    }
+
+    // Rows of megabyte texts are held a few at a time: every move, both ends,
+    // a jump and the count still land on the right row.
+    void rowsOfLongTextsAreReadAFewAtATime()
+    {
+        BankFixture bank;
+        bank.addQuestions(1, 1, 5);
+        for (int id = 1; id <= 5; ++id)
+            bank.exec(QStringLiteral("UPDATE %1 SET question = ? WHERE ID = ?").arg(bank::answerKeyTable(1)),
+                      {QString(1'500'000, QLatin1Char('a' + id)), id});
+        Database db;
+        DataSource source(db, DataSource::Mode::ReadOnly);
+        QVERIFY(source.setRecordSource(statements::answerKeyQuery(1)));
+        auto at = [&](int id) {
+            return source.field(QStringLiteral("ID")).toInt() == id
+                   && source.field(QStringLiteral("question")).toString().startsWith(QLatin1Char('a' + id));
+        };
+        QVERIFY(at(1));
+        for (int id = 2; id <= 5; ++id) {
+            QVERIFY(source.stepForward());
+            QVERIFY(at(id));
+        }
+        QVERIFY(source.stepForward()); // stays on the last
+        QVERIFY(at(5));
+        QVERIFY(source.moveNext());
+        QVERIFY(source.isEof());
+        for (int id = 5; id >= 1; --id) {
+            QVERIFY(source.movePrevious());
+            QVERIFY(at(id));
+        }
+        QVERIFY(source.movePrevious());
+        QVERIFY(source.isBof());
+        QVERIFY(source.moveTo(3));
+        QVERIFY(at(4));
+        QCOMPARE(source.rowCount(), 5);
+        QVERIFY(at(4));
+        QVERIFY(source.moveLast());
+        QVERIFY(at(5));
+        QVERIFY(source.moveFirst());
+        QVERIFY(at(1));
     }
 };
 

@@ -18,6 +18,21 @@ const Failure kNoCurrentRecord{QStringLiteral("No current record.")};
 // The rows of one chunk, the most the source holds (see reach() for which
 // rows around the cursor a chunk takes).
 constexpr int kWindow = 256;
+// What a chunk's texts may come to before it stops early: rows of megabyte
+// texts are read one or a few at a time, not a whole window of them.
+constexpr qsizetype kChunkBytes = qsizetype(4) << 20;
+
+qsizetype bytesOf(const QVariantList &row)
+{
+    qsizetype bytes = 0;
+    for (const QVariant &value : row) {
+        if (value.typeId() == QMetaType::QString)
+            bytes += value.toString().size() * qsizetype(sizeof(QChar));
+        else if (value.typeId() == QMetaType::QByteArray)
+            bytes += value.toByteArray().size();
+    }
+    return bytes;
+}
 
 bool isSelect(const QString &source)
 {
@@ -101,7 +116,9 @@ Result<void> DataSource::open()
     }
     m_sql = sql;
 
-    if (!readChunk(0))
+    m_chunkRows = kWindow;
+    m_budgeted = !sortsAllRows();
+    if (!readChunk(0, 0))
         return fail(m_readError);
     m_active = true;
     if (!m_rows.isEmpty())
@@ -121,11 +138,28 @@ bool DataSource::runRead(QSqlQuery &query, const QString &sql, const QVariantLis
     return query.exec();
 }
 
-bool DataSource::readChunk(int from)
+// A statement whose rows are sorted on the way (no index gives their order)
+// sorts all of them for every chunk: its chunks stay whole, so the sort is not
+// repeated at each step. When the plan cannot be read, neither is assumed.
+bool DataSource::sortsAllRows()
+{
+    QSqlQuery plan(m_database.connection());
+    if (!runRead(plan, QStringLiteral("EXPLAIN QUERY PLAN ") + m_sql, {}))
+        return true;
+    while (plan.next()) {
+        if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
+            return true;
+    }
+    return false;
+}
+
+bool DataSource::readChunk(int from, int row)
 {
     QSqlQuery query(m_database.connection());
-    bool read = runRead(query, m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), {kWindow, from});
+    bool read = runRead(query, m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), {m_chunkRows, from});
     QList<QVariantList> rows;
+    qsizetype bytes = 0;
+    bool full = false; // stopped at the byte budget, not at the end of the rows
     if (read) {
         const QSqlRecord record = query.record();
         const int columns = record.count();
@@ -141,7 +175,12 @@ bool DataSource::readChunk(int from)
             values.reserve(columns);
             for (int column = 0; column < columns; ++column)
                 values.append(query.value(column));
+            bytes += bytesOf(values);
             rows.append(std::move(values));
+            if (m_budgeted && bytes >= kChunkBytes && from + rows.size() > row) {
+                full = true;
+                break;
+            }
         }
         read = !query.lastError().isValid();
     }
@@ -151,6 +190,8 @@ bool DataSource::readChunk(int from)
         return false;
     }
     query.finish(); // nothing of the bank stays held until the next chunk
+    if (full)       // later chunks take as many rows as the budget holds
+        m_chunkRows = int(std::clamp<qsizetype>(kChunkBytes * rows.size() / bytes, 1, m_chunkRows));
     if (rows.isEmpty() && from > 0) {
         // Past the end: how far the rows go is counted, so the cursor can stop at EOF.
         const int total = countRows();
@@ -163,7 +204,7 @@ bool DataSource::readChunk(int from)
     m_rows = std::move(rows);
     m_first = from;
     m_read = std::max(m_read, windowEnd());
-    if (m_rows.size() < kWindow) {
+    if (!full && m_rows.size() < m_chunkRows) {
         m_read = windowEnd();
         m_exhausted = true;
     }
@@ -195,8 +236,9 @@ bool DataSource::reach(int row)
         return false;
     // Walking back, the chunk holds mostly the rows before the one asked for;
     // walking on or jumping ahead, mostly those after it.
-    const int before = row < m_first ? kWindow - kWindow / 4 : kWindow / 4;
-    if (!readChunk(std::max(0, row - before))) {
+    const int back = std::min(m_chunkRows - m_chunkRows / 4, m_chunkRows - 1);
+    const int before = row < m_first ? back : m_chunkRows / 4;
+    if (!readChunk(std::max(0, row - before), row)) {
         emit errorOccurred(m_readError);
         return false;
     }

@@ -18,7 +18,11 @@ class QSqlQuery;
 //
 // Rows are fetched as the cursor reaches them, so a window over a large table
 // opens without reading it whole, and the source holds only a bounded window
-// of rows around its cursor, so walking a large table keeps memory flat. A row
+// of rows around its cursor, so walking a large table keeps memory flat. The
+// window is bounded in bytes as well: rows of very long texts are read a few
+// at a time, so opening on one of them does not read its neighbours too
+// (unless the statement sorts its rows: then a chunk costs the whole sort,
+// and a few rows at a time would repeat it at every step). A row
 // behind the window is read again from the statement's start; the rows before
 // and after the cursor are treated alike. A read-only source never writes. An
 // updatable source writes the changed fields of its current row to the base
@@ -112,8 +116,10 @@ private:
     // Makes the row part of the window, reading the chunk around it; false
     // when there is no such row.
     bool reach(int row);
-    // Reads the rows of the source from row from on into the window.
-    bool readChunk(int from);
+    bool sortsAllRows();
+    // Reads the rows of the source from row from on into the window, at
+    // least up to row.
+    bool readChunk(int from, int row);
     // Counts the source's rows with one statement, once; -1 on a failure.
     int countRows();
     bool runRead(QSqlQuery &query, const QString &sql, const QVariantList &extra);
@@ -135,6 +141,8 @@ private:
     QHash<QString, int> m_columns;      // lower-case name -> column
     QList<QVariantList> m_rows;         // the window: rows m_first.. of the source
     int m_first = 0;                    // the row of the source that m_rows starts with
+    int m_chunkRows = 256;              // rows a chunk reads at most (fewer for large rows)
+    bool m_budgeted = false;            // a chunk may stop at its byte budget
     int m_read = 0;                     // rows known to exist: the end of the furthest chunk read
     int m_position = -1;                // -1: BOF; m_read once every row is known: EOF
     QHash<QString, QVariant> m_pending; // changed fields of the current row

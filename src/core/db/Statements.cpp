@@ -81,11 +81,8 @@ QString wrongAnswersQuery(int n)
     const QString key = bank::answerKeyTable(n);
     if (sheet.isEmpty())
         return {};
-    return QStringLiteral("SELECT %1.ID, %1.correctanswer1, %1.correctanswer2, %1.correctanswer3,"
-                          " %1.correctanswer4, %1.question, %1.answer1, %1.answer2, %1.answer3,"
-                          " %1.answer4, %1.explanation")
-               .arg(sheet)
-           + wrongAnswersFromClause(sheet, key);
+    // Only the IDs: the texts of a wrong answer are read where they are shown.
+    return QStringLiteral("SELECT %1.ID").arg(sheet) + wrongAnswersFromClause(sheet, key);
 }
 
 QString wrongAnswerReviewQuery(int n)
