@@ -79,13 +79,12 @@ bool WindowRegistry::showEntry(WindowId id, Entry &entry)
     return true;
 }
 
-// The main window comes back at the end of every exam and review: it keeps
-// its picture, so going back to it costs no new one.
+// The main window too: through an exam it would hold a full screen's worth
+// for nothing, and making its picture again at the return costs about what
+// showing a kept one did (the window before it has just given back as much).
 void WindowRegistry::hide(WindowId id)
 {
-    if (QWidget *window = find(id); window && id == WindowId::Main)
-        window->hide();
-    else if (window)
+    if (QWidget *window = find(id))
         hideAndRelease(window);
 }
 
