@@ -88,14 +88,14 @@ private slots:
         record(QStringLiteral("Ada"), 1, 12, {1, 2, 5, 9, 11}); // Basics 500, Routing 750, Security 500
         record(QStringLiteral("Bo"), 1, 12, {1, 2, 3, 4});
         record(QStringLiteral("Ada"), 2, 12, {1});
-        record(QStringLiteral("Ada"), 1, 6, {5, 6});                    // Basics 1000, Routing 0
+        record(QStringLiteral("Ada"), 1, 6, {5, 6});                   // Basics 1000, Routing 0
         record(QStringLiteral("Ada"), 1, 8, {1, 2, 3, 4, 5, 6}, true); // study mode: practice
-        QCOMPARE(trendsOf(QStringLiteral("Ada")), (QStringList{"1 2 Routing: 0 latest, 375 average of 2",
-                                                              "1 3 Security: 500 latest, 500 average of 1",
-                                                              "1 1 Basics: 1000 latest, 750 average of 2"}));
-        QCOMPARE(trendsOf(QStringLiteral("Bo")), (QStringList{"1 1 Basics: 0 latest, 0 average of 1",
-                                                             "1 2 Routing: 1000 latest, 1000 average of 1",
-                                                             "1 3 Security: 1000 latest, 1000 average of 1"}));
+        QCOMPARE(trendsOf(QStringLiteral("Ada")),
+                 (QStringList{"1 2 Routing: 0 latest, 375 average of 2", "1 3 Security: 500 latest, 500 average of 1",
+                              "1 1 Basics: 1000 latest, 750 average of 2"}));
+        QCOMPARE(trendsOf(QStringLiteral("Bo")),
+                 (QStringList{"1 1 Basics: 0 latest, 0 average of 1", "1 2 Routing: 1000 latest, 1000 average of 1",
+                              "1 3 Security: 1000 latest, 1000 average of 1"}));
         QCOMPARE(trendsOf(QStringLiteral("Cy")), QStringList());
     }
 

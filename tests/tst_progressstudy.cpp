@@ -75,7 +75,7 @@ private slots:
         const QList<qint64> drawn = takeExamOne(4, 6);
         const QList<qint64> missed = drawn.mid(0, 4);
         openProgress();
-        QVERIFY(!progress()->findChild<QWidget *>("dueQuestions")); // nothing is due on the day of the exam
+        QVERIFY(!progress()->findChild<QWidget *>("dueQuestions"));    // nothing is due on the day of the exam
         QVERIFY(!progress()->findChild<QWidget *>("objectiveTrends")); // the bank has no objectives
         m_program->click(WindowId::Progress, "cmdReturn");
 
@@ -139,8 +139,8 @@ private slots:
                 m_program->bank.exec(QStringLiteral("INSERT INTO question_objectives VALUES (1, ?, ?)"),
                                      {id, objective});
         };
-        give(drawn.mid(3, 4), QStringLiteral("1 Basics"));                      // 4 of 4 right
-        give(drawn.mid(0, 2) + drawn.mid(7, 2), QStringLiteral("2 Routing"));   // 2 of 4 right
+        give(drawn.mid(3, 4), QStringLiteral("1 Basics"));                    // 4 of 4 right
+        give(drawn.mid(0, 2) + drawn.mid(7, 2), QStringLiteral("2 Routing")); // 2 of 4 right
         openProgress();
         QCOMPARE(text("lblWeakest1"), QStringLiteral("Varnex Exam #1 \u2014 Weakest objective: 2 Routing"));
         QStringList cells;

@@ -126,12 +126,18 @@ QLabel *tableLabel(const QString &caption, QTableWidget *table, QWidget *parent)
     return label;
 }
 
-// The bold heading of a section.
+// A label of the study sections: names and objectives are shown as written.
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QLabel *sectionHeading(const QString &text, QWidget *parent)
 {
-    auto *heading = new QLabel(text, parent);
+    QLabel *heading = plainLabel(text, parent);
     heading->setFont(appstyle::formFont(true));
-    heading->setTextFormat(Qt::PlainText); // a name is shown as written
     return heading;
 }
 
@@ -282,11 +288,12 @@ void ProgressWindow::showDueQuestions(const QString &candidate, const QList<Exam
     lines->setContentsMargins(0, 0, 0, 0);
     lines->addWidget(sectionHeading(QStringLiteral("Study schedule of %1").arg(candidate), section));
     for (const ExamDue &exam : due) {
-        auto *line = new QLabel(QStringLiteral("%1: %2 due today")
-                                    .arg(examTitle(exam.exam),
-                                         exam.questions == 1 ? QStringLiteral("1 question is")
-                                                             : QStringLiteral("%1 questions are").arg(exam.questions)),
-                                section);
+        QLabel *line =
+            plainLabel(QStringLiteral("%1: %2 due today")
+                           .arg(examTitle(exam.exam), exam.questions == 1
+                                                          ? QStringLiteral("1 question is")
+                                                          : QStringLiteral("%1 questions are").arg(exam.questions)),
+                       section);
         line->setObjectName(QStringLiteral("lblDue%1").arg(exam.exam));
         lines->addWidget(line);
     }
@@ -316,19 +323,19 @@ void ProgressWindow::showObjectiveTrends(const QString &candidate, const QList<E
                     3);
     int row = 1;
     for (const ExamObjectiveTrends &exam : trends) {
-        auto *weakest = new QLabel(QStringLiteral("%1 — Weakest objective: %2")
-                                       .arg(examTitle(exam.exam), exam.objectives.constFirst().objective),
-                                   section);
+        QLabel *weakest = plainLabel(QStringLiteral("%1 — Weakest objective: %2")
+                                         .arg(examTitle(exam.exam), exam.objectives.constFirst().objective),
+                                     section);
         weakest->setObjectName(QStringLiteral("lblWeakest%1").arg(exam.exam));
         grid->addWidget(weakest, row++, 0, 1, 3);
         const QStringList headings{QStringLiteral("Objective"), QStringLiteral("Latest"), QStringLiteral("Average")};
         for (int column = 0; column < headings.size(); ++column)
-            grid->addWidget(new QLabel(headings[column], section), row, column);
+            grid->addWidget(sectionHeading(headings[column], section), row, column);
         ++row;
         for (const ObjectiveTrend &trend : exam.objectives) {
-            grid->addWidget(new QLabel(trend.objective, section), row, 0);
-            grid->addWidget(new QLabel(scoring::pointsText(trend.latest), section), row, 1);
-            grid->addWidget(new QLabel(scoring::pointsText(trend.average), section), row, 2);
+            grid->addWidget(plainLabel(trend.objective, section), row, 0);
+            grid->addWidget(plainLabel(scoring::pointsText(trend.latest), section), row, 1);
+            grid->addWidget(plainLabel(scoring::pointsText(trend.average), section), row, 2);
             ++row;
         }
     }
