@@ -82,6 +82,8 @@ private slots:
         m_program->fakes.clock.time = QDateTime(QDate(2026, 3, 6), QTime(9, 0));
         openProgress();
         QCOMPARE(text("lblDue1"), QStringLiteral("Varnex Exam #1: 4 questions are due today"));
+        QCOMPARE(m_program->tabStops(WindowId::Progress),
+                 QStringLiteral("tblStatistics cmdPractiseMissed cmdStudyDue tblAttempts cmdReturn"));
         const QStringList dueBefore = dueOf(missed);
 
         m_program->click(WindowId::Progress, "cmdStudyDue");

@@ -479,6 +479,24 @@ private slots:
                                             "Varnex(318-740) Practice Exam", "700/1000", "", ""}));
     }
 
+    // A schedule that refuses the answers is told; the result stands and is kept.
+    void aScheduleThatCannotBeWrittenIsToldAndTheResultStands()
+    {
+        prepareExam(2, 0);
+        QVERIFY(runStoredExam(2));
+        m_program->bank.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON study_schedule "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        m_program->endExam();
+        const QStringList told = m_program->fakes.prompts.texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("The result is kept in your history, but its answers could "
+                                                        "not be added to your study schedule."))
+                     && told.first().contains(QStringLiteral("refused")),
+                 qPrintable(told.first()));
+        QCOMPARE(text("lblScoreObtained"), QStringLiteral("1000/1000"));
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM attempts")).toInt(), 1);
+    }
+
     // A bank review is no timed exam: it leads to no score sheet and no wrong
     // answers, and an Exit then clears no marks.
     void withoutATimedExamThereIsNoSheet()
