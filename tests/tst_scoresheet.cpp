@@ -1,10 +1,13 @@
 // The score sheet: what a candidate sees at the end of an exam, printing,
 // the way to the wrong answers, and Exit back to the main window.
 #include "core/exam/ExamSession.h"
+#include "core/exam/TickClock.h"
 #include "gui/app/ExamFlow.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -233,6 +236,91 @@ private slots:
         QCOMPARE(m_program->bank.marks(2, 20), QStringLiteral("1000"));
     }
 
+    // Exam 2 with 19 wrong of 60 drawn: the right count, the time, and the
+    // objectives of a scripted exam weakest first (IDs 1..19 are the wrong
+    // ones; 61..70 were never drawn); no table without objectives.
+    void theSheetShowsTheRightCountTheTimeAndTheObjectives_data()
+    {
+        QTest::addColumn<bool>("objectives");
+        QTest::newRow("with objectives") << true;
+        QTest::newRow("without") << false;
+    }
+    void theSheetShowsTheRightCountTheTimeAndTheObjectives()
+    {
+        QFETCH(bool, objectives);
+        prepareExam(2, 19);
+        auto running = std::make_unique<ExamSession>(m_program->app.database(), 2, QStringLiteral("Ada"),
+                                                     m_program->fakes.clock.now());
+        QVERIFY(running->openStoredDraw()); // the bank is open: the program's tables are there
+        if (objectives) {
+            const QString add = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n "
+                                               "WHERE i < ?) INSERT INTO question_objectives SELECT 2, i, ? FROM n");
+            m_program->bank.exec(add, {1, 10, QStringLiteral("1 Basics")});     // 10 of 10 wrong
+            m_program->bank.exec(add, {11, 30, QStringLiteral("2.3 Routing")}); // 9 of 20 wrong
+            m_program->bank.exec(add, {31, 70, QStringLiteral("3 Security")});  // 0 of 30 drawn wrong
+            m_program->bank.exec(QStringLiteral("INSERT INTO question_objectives VALUES (1, 5, 'Another exam')"));
+        }
+        QVERIFY(m_program->app.flow().runExam(std::move(running)));
+        for (int tick = 0; tick < 754; ++tick)
+            session()->clock().tick();
+        m_program->endExam();
+
+        QCOMPARE(text("lblRightCount"), QStringLiteral("41 of 60 right"));
+        QCOMPARE(text("lblTimeUsed"), QStringLiteral("Time used: 00:12:34"));
+        QCOMPARE(text("lblScoreObtained"), QStringLiteral("683/1000"));
+        auto *table = child<QWidget>(sheet(), "objectiveScores");
+        QCOMPARE(table->isVisible(), objectives);
+        QStringList cells;
+        for (const QLabel *cell : table->findChildren<QLabel *>())
+            cells.append(cell->text());
+        const QStringList expected{"Objective",  "Questions", "Right",       "Score",    "1 Basics", "10",
+                                   "0",          "0/1000",    "2.3 Routing", "20",       "11",       "550/1000",
+                                   "3 Security", "30",        "30",          "1000/1000"};
+        QCOMPARE(cells, objectives ? expected : QStringList());
+    }
+
+    // Save as PDF writes the page the printout has to the file chosen, from
+    // the sheet and from the wrong answers; Cancel writes nothing, and a file
+    // that cannot be written is told.
+    void saveAsPdfWritesTheChosenFile_data()
+    {
+        QTest::addColumn<WindowId>("window");
+        QTest::addColumn<QString>("notSaved");
+        QTest::newRow("score sheet") << WindowId::ScoreSheet << "The score sheet was not saved.";
+        QTest::newRow("wrong answers") << WindowId::WrongAnswers2 << "The question was not saved.";
+    }
+    void saveAsPdfWritesTheChosenFile()
+    {
+        QFETCH(WindowId, window);
+        QFETCH(QString, notSaved);
+        prepareExam(2, 5);
+        m_program->endStoredExam(2);
+        if (window != WindowId::ScoreSheet)
+            m_program->click(WindowId::ScoreSheet, "CmdAnswers");
+        m_program->fakes.prompts.queueCancel();
+        m_program->click(window, "cmdSavePdf");
+        QCOMPARE(QDir(m_program->bank.folder()).entryList({"*.pdf"}), QStringList());
+
+        const QString file = m_program->bank.folder() + QStringLiteral("/sheet.pdf");
+        m_program->fakes.prompts.queueInput(file);
+        m_program->click(window, "cmdSavePdf");
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.size() > 1000);
+        QCOMPARE(written.read(5), QByteArray("%PDF-"));
+        QCOMPARE(m_program->fakes.prompts.shown().size(), 2);
+        QCOMPARE(m_program->fakes.prompts.shown().last().kind, FakePrompts::Shown::SaveFile);
+        QVERIFY(m_program->fakes.printer.printed.isEmpty());
+
+        const QString nowhere = m_program->bank.folder() + QStringLiteral("/no such folder/sheet.pdf");
+        m_program->fakes.prompts.queueInput(nowhere);
+        m_program->click(window, "cmdSavePdf");
+        QCOMPARE(m_program->fakes.prompts.texts().last(),
+                 notSaved
+                     + QStringLiteral(" The file %1 could not be written.").arg(QDir::toNativeSeparators(nowhere)));
+        QVERIFY(m_program->isVisible(window));
+    }
+
     void viewAnswersHandsOverAndTheSheetComesBackUnchanged_data()
     {
         QTest::addColumn<int>("exam");
@@ -389,6 +477,24 @@ private slots:
         QVERIFY(shown && shown->isVisible());
         QCOMPARE(valueTexts(), QStringList({"Ada Lovelace", "5 March, 2026", "14:07:09",
                                             "Varnex(318-740) Practice Exam", "700/1000", "", ""}));
+    }
+
+    // A schedule that refuses the answers is told; the result stands and is kept.
+    void aScheduleThatCannotBeWrittenIsToldAndTheResultStands()
+    {
+        prepareExam(2, 0);
+        QVERIFY(runStoredExam(2));
+        m_program->bank.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON study_schedule "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        m_program->endExam();
+        const QStringList told = m_program->fakes.prompts.texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("The result is kept in your history, but its answers could "
+                                                        "not be added to your study schedule."))
+                     && told.first().contains(QStringLiteral("refused")),
+                 qPrintable(told.first()));
+        QCOMPARE(text("lblScoreObtained"), QStringLiteral("1000/1000"));
+        QCOMPARE(m_program->bank.value(QStringLiteral("SELECT count(*) FROM attempts")).toInt(), 1);
     }
 
     // A bank review is no timed exam: it leads to no score sheet and no wrong

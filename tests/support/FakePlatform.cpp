@@ -28,10 +28,21 @@ Prompts::Answer FakePrompts::askYesNo(QWidget *, const QString &text, Icon icon,
 
 std::optional<QString> FakePrompts::input(QWidget *, const QString &prompt, const QString &title, const QString &)
 {
-    if (!show({Shown::Input, prompt, title, Icon::None}))
+    return nextInput({Shown::Input, prompt, title, Icon::None}, prompt);
+}
+
+std::optional<QString> FakePrompts::saveFileName(QWidget *, const QString &title, const QString &suggestedName,
+                                                 const QString &)
+{
+    return nextInput({Shown::SaveFile, suggestedName, title, Icon::None}, title);
+}
+
+std::optional<QString> FakePrompts::nextInput(const Shown &shown, const QString &unexpected)
+{
+    if (!show(shown))
         return std::nullopt;
     if (m_inputs.isEmpty()) {
-        m_unexpected.append(prompt);
+        m_unexpected.append(unexpected);
         return std::nullopt;
     }
     return m_inputs.takeFirst();

@@ -26,7 +26,7 @@ class FakePrompts final : public Prompts
 {
 public:
     struct Shown {
-        enum Kind { Message, YesNo, Input } kind;
+        enum Kind { Message, YesNo, Input, SaveFile } kind;
         QString text;
         QString title;
         Icon icon;
@@ -43,6 +43,9 @@ public:
     Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title, Answer byDefault) override;
     std::optional<QString> input(QWidget *parent, const QString &prompt, const QString &title,
                                  const QString &defaultText) override;
+    // A file dialog takes the next scripted input as the file chosen.
+    std::optional<QString> saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
+                                        const QString &filter) override;
     void interrupt() override { m_interrupted = true; }
     bool interrupted() const { return m_interrupted; }
     // A program started again on the same fakes asks its questions again.
@@ -59,6 +62,9 @@ private:
     // Shows the prompt: records it and lets what happens meanwhile happen;
     // false when the program is ending and the prompt goes unanswered.
     bool show(const Shown &shown);
+    // Shows a prompt that takes the next scripted input; none is recorded
+    // as `unexpected`.
+    std::optional<QString> nextInput(const Shown &shown, const QString &unexpected);
 
     QList<Answer> m_answers;
     QList<std::optional<QString>> m_inputs;

@@ -2,8 +2,10 @@
 
 #include "core/db/Database.h"
 #include "core/db/ExamTables.h"
+#include "core/db/Objectives.h"
 #include "core/db/SqlError.h"
 #include "core/db/Statements.h"
+#include "core/exam/Scoring.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -168,6 +170,62 @@ Result<QList<qint64>> missedQuestions(Database &database, int exam, int limit)
     while (read.next())
         ids.append(read.value(0).toLongLong());
     return ids;
+}
+
+Result<QList<ExamObjectiveTrends>> objectiveTrends(Database &database, const QList<Attempt> &newestFirst,
+                                                   const QString &candidate)
+{
+    if (Result<void> opened = database.open(); !opened)
+        return Failure{opened.error()};
+    QSqlQuery read(database.connection());
+    read.setForwardOnly(true);
+    read.prepare(statements::attemptAnswersQuery());
+    QList<ExamObjectiveTrends> trends;
+    for (const int exam : bank::kExamNumbers) {
+        const Result<QHash<qint64, QString>> objectiveOf = objectives::ofQuestions(database.connection(), exam);
+        if (!objectiveOf)
+            return Failure{objectiveOf.error()};
+        if (objectiveOf->isEmpty())
+            continue;
+        QMap<QString, ObjectiveTrend> byName;
+        QMap<QString, qint64> totals;
+        for (const Attempt &attempt : newestFirst) {
+            if (attempt.exam != exam || attempt.candidate != candidate || !attempt.damage.isEmpty()
+                || attempt.isPractice())
+                continue;
+            read.addBindValue(attempt.id);
+            if (!read.exec())
+                return readFailure(database, read);
+            QList<qint64> asked;
+            QSet<qint64> wrong;
+            while (read.next()) {
+                asked.append(read.value(0).toLongLong());
+                if (read.value(1).toInt() == 0)
+                    wrong.insert(asked.last());
+            }
+            for (const scoring::ObjectiveScore &score : scoring::byObjective(asked, wrong, *objectiveOf)) {
+                ObjectiveTrend &trend = byName[score.objective];
+                if (trend.attempts == 0) {
+                    trend.objective = score.objective;
+                    trend.latest = score.score;
+                }
+                ++trend.attempts;
+                totals[score.objective] += score.score;
+            }
+        }
+        if (byName.isEmpty())
+            continue;
+        QList<ObjectiveTrend> objectives;
+        for (ObjectiveTrend &trend : byName) {
+            trend.average = int(totals.value(trend.objective) / trend.attempts);
+            objectives.append(trend);
+        }
+        std::stable_sort(objectives.begin(), objectives.end(), [](const ObjectiveTrend &a, const ObjectiveTrend &b) {
+            return a.average != b.average ? a.average < b.average : a.latest < b.latest;
+        });
+        trends.append({exam, objectives});
+    }
+    return trends;
 }
 
 } // namespace history

@@ -43,6 +43,21 @@ struct ExamStatistics {
     double average = 0;
 };
 
+// How a candidate fares in one objective of an exam over their attempts, each
+// attempt's share right of the objective's questions on the 1000-point scale.
+struct ObjectiveTrend {
+    QString objective;
+    int latest = 0;   // in the newest attempt that asked it
+    int average = 0;  // over the attempts that asked it, rounded down
+    int attempts = 0; // how many asked it
+};
+
+// An exam's objectives, weakest (lowest average) first.
+struct ExamObjectiveTrends {
+    int exam = 0;
+    QList<ObjectiveTrend> objectives;
+};
+
 // The candidate's history: every finished attempt with its score, kept in the
 // tables the program adds to the bank (attempts, attempt_answers).
 namespace history {
@@ -66,6 +81,14 @@ QList<ExamStatistics> statistics(const QList<Attempt> &newestFirst);
 // still in its answer sheet, each once, the most recently missed first, at
 // most limit of them.
 Result<QList<qint64>> missedQuestions(Database &database, int exam, int limit);
+
+// For each exam with objectives, in exam order, the candidate's objectives
+// over their attempts, from the right and wrong stored with each attempt and
+// the objectives the questions have now. Takes the attempts newest first;
+// damaged ones and practice are left out, as in the scores. An exam without
+// objectives, or without such attempts of the candidate, is absent.
+Result<QList<ExamObjectiveTrends>> objectiveTrends(Database &database, const QList<Attempt> &newestFirst,
+                                                   const QString &candidate);
 
 // How dates are stored in the added tables: ISO 8601, local time, to the second.
 QString storedDateTime(const QDateTime &moment);

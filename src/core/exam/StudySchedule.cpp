@@ -107,6 +107,11 @@ Result<int> dueCount(Database &database, const QString &candidate, int exam, con
     return read->next() ? read->value(0).toInt() : 0;
 }
 
+QDateTime endOfDay(const QDateTime &now)
+{
+    return QDateTime(now.toLocalTime().date(), QTime(23, 59, 59)); // the schedule's times are local
+}
+
 Result<QList<qint64>> dueQuestions(Database &database, const QString &candidate, int exam, const QDateTime &at,
                                    int limit)
 {

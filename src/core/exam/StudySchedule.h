@@ -31,6 +31,9 @@ Result<void> recordAnswers(Database &database, const QString &candidate, int exa
 // counts as a question never answered: it is not due.
 Result<int> dueCount(Database &database, const QString &candidate, int exam, const QDateTime &at);
 
+// The moment a day ends: what is due by then, counted at `now`, is due today.
+QDateTime endOfDay(const QDateTime &now);
+
 // The IDs of those questions, the most overdue first, at most limit of them.
 Result<QList<qint64>> dueQuestions(Database &database, const QString &candidate, int exam, const QDateTime &at,
                                    int limit);

@@ -1,12 +1,14 @@
 #include "gui/app/ExamFlow.h"
 
 #include "core/db/Database.h"
+#include "core/db/ExamTables.h"
 #include "core/db/RandomDraw.h"
 #include "core/exam/ExamProgress.h"
 #include "core/exam/ExamRules.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/ExamShape.h"
 #include "core/exam/History.h"
+#include "core/exam/StudySchedule.h"
 #include "core/platform/Clock.h"
 #include "core/platform/UserSettings.h"
 #include "gui/exam/ExamWindow.h"
@@ -72,7 +74,7 @@ void ExamFlow::startExam()
     QWidget *notice = m_windows.find(WindowId::StartNotice);
     // Taken before the draw, which replaces the one draw all exams share.
     if (Result<std::unique_ptr<ExamLock>> lock = ExamLock::takeForDraw(m_database, m_pending->exam); lock) {
-        const ExamOptions options = m_settings.examOptions();
+        const ExamOptions options = startOptions();
         auto session = std::make_unique<ExamSession>(m_database, m_pending->exam, m_pending->candidateName,
                                                      m_platform.clock.now(), options);
         QRandomGenerator random = QRandomGenerator::securelySeeded();
@@ -400,11 +402,30 @@ void ExamFlow::showProgress()
     const bool shown = m_windows.showNew(WindowId::Progress, [&] {
         auto *window = new ProgressWindow(*attempts);
         connect(window, &ProgressWindow::practiseRequested, this, &ExamFlow::practiseMissedQuestions);
+        connect(window, &ProgressWindow::studyDueRequested, this, &ExamFlow::studyDueQuestions);
         connect(window, &ProgressWindow::returnRequested, this, &ExamFlow::endProgress);
+        addStudySections(*window, *attempts);
         return window;
     });
     if (shown)
         m_windows.hide(WindowId::Main);
+}
+
+// What cannot be read is left out: the history above it stands.
+void ExamFlow::addStudySections(ProgressWindow &window, const QList<Attempt> &newestFirst)
+{
+    if (newestFirst.isEmpty())
+        return;
+    const QString &candidate = newestFirst.constFirst().candidate;
+    const QDateTime today = study::endOfDay(m_platform.clock.now());
+    QList<ProgressWindow::ExamDue> due;
+    for (const int exam : bank::kExamNumbers) {
+        if (const Result<int> count = study::dueCount(m_database, candidate, exam, today); count && *count > 0)
+            due.append({exam, *count});
+    }
+    window.showDueQuestions(candidate, due);
+    if (const Result<QList<ExamObjectiveTrends>> trends = history::objectiveTrends(m_database, newestFirst, candidate))
+        window.showObjectiveTrends(candidate, *trends);
 }
 
 void ExamFlow::endProgress()
@@ -439,6 +460,35 @@ bool ExamFlow::practiseMissedQuestions(int exam)
     return true;
 }
 
+bool ExamFlow::studyDueQuestions(int exam, const QString &candidate)
+{
+    QWidget *progress = m_windows.find(WindowId::Progress);
+    const Result<QList<qint64>> due =
+        study::dueQuestions(m_database, candidate, exam, study::endOfDay(m_platform.clock.now()), kExamQuestions);
+    if (!due) {
+        m_platform.prompts.message(progress, due.error(), Prompts::Icon::Critical);
+        return false;
+    }
+    if (due->isEmpty()) {
+        m_platform.prompts.message(progress,
+                                   QStringLiteral("No questions of Varnex Exam #%1 are due today for %2.")
+                                       .arg(QString::number(exam), candidate),
+                                   Prompts::Icon::Information);
+        return false;
+    }
+    ExamOptions options = m_settings.examOptions();
+    options.questions = int(due->size());
+    options.untimed = true;
+    options.studyMode = true;
+    endProgress();
+    beginExam(exam, candidate);
+    if (m_pending) {
+        m_pending->givenIds = *due;
+        m_pending->options = options;
+    }
+    return true;
+}
+
 // A name of blanks only is asked for again: the score sheet, the history and
 // the offer of an unfinished exam show it. Cancel abandons the start.
 std::optional<QString> ExamFlow::askCandidateName(QWidget *parent)
@@ -455,9 +505,14 @@ std::optional<QString> ExamFlow::askCandidateName(QWidget *parent)
     }
 }
 
+ExamOptions ExamFlow::startOptions() const
+{
+    return m_pending && m_pending->options ? *m_pending->options : m_settings.examOptions();
+}
+
 StartNotice::ExamSize ExamFlow::pendingExamSize() const
 {
-    const ExamOptions options = m_settings.examOptions();
+    const ExamOptions options = startOptions();
     if (m_pending && m_pending->givenIds) {
         const int questions = int(m_pending->givenIds->size());
         return {questions, options.withExtraTime(qint64(questions) * options.secondsPerQuestion()), options.untimed,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/exam/ExamLock.h"
+#include "core/exam/ExamOptions.h"
+#include "core/exam/History.h"
 #include "gui/exam/StartNotice.h"
 #include "gui/kit/WindowDirectory.h"
 
@@ -13,9 +15,9 @@
 
 class Database;
 class ExamSession;
+class ProgressWindow;
 class QWidget;
 class UserSettings;
-struct ExamOptions;
 struct Platform;
 
 // The road of a timed exam through its windows, held in one place: the name
@@ -109,6 +111,13 @@ public:
     // the same start as any exam: the name, the test information, the notice.
     // False, after a message saying so, when there are none.
     bool practiseMissedQuestions(int exam);
+    // Progress, Study Due Questions: an untimed exam in study mode on the
+    // candidate's questions of the exam due today (the most overdue first,
+    // at most kExamQuestions), through the same start as Practise Missed
+    // Questions, without asking the name. Stored as practice; its answers
+    // move the questions in the schedule. False, after a message saying so,
+    // when none is due.
+    bool studyDueQuestions(int exam, const QString &candidate);
 
     // What the start notice announces: the questions and the time of the exam begun.
     StartNotice::ExamSize pendingExamSize() const;
@@ -125,7 +134,14 @@ private:
         int exam;
         QString candidateName;
         std::optional<QList<qint64>> givenIds = {}; // an exam on these questions instead of a random draw
+        std::optional<ExamOptions> options = {};    // instead of the settings' options
     };
+
+    // The options the exam begun starts with.
+    ExamOptions startOptions() const;
+    // The Progress window's sections of the newest attempt's candidate: the
+    // questions due today and the objectives over their attempts.
+    void addStudySections(ProgressWindow &window, const QList<Attempt> &newestFirst);
 
     // The input box that asks for the candidate's name before an exam.
     std::optional<QString> askCandidateName(QWidget *parent);

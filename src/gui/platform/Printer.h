@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Prompts;
 class QPrinter;
 class QWidget;
 
@@ -27,3 +28,8 @@ public:
     // fit the printable area with its proportions kept.
     static bool printOn(QPrinter &printer, QWidget &window, QString &error);
 };
+
+// Save as PDF: asks through the prompts for a file and writes there the page
+// the printer would print. A file not written is told in a message that
+// begins with `notSaved` ("The score sheet was not saved.").
+void saveWindowAsPdf(QWidget &window, Prompts &prompts, const QString &notSaved);

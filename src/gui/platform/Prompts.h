@@ -27,6 +27,10 @@ public:
     // program is ending).
     virtual std::optional<QString> input(QWidget *parent, const QString &prompt, const QString &title = {},
                                          const QString &defaultText = {}) = 0;
+    // A file dialog for a file to write: the name chosen, nothing on Cancel
+    // (or when the program is ending). filter as QFileDialog takes it.
+    virtual std::optional<QString> saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
+                                                const QString &filter) = 0;
     // The program is ending: the box on screen closes unanswered, and every
     // box asked for from now on returns at once, a question as Interrupted.
     virtual void interrupt() = 0;

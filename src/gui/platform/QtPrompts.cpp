@@ -1,6 +1,7 @@
 #include "gui/platform/QtPrompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -73,6 +74,16 @@ std::optional<QString> QtPrompts::input(QWidget *parent, const QString &prompt, 
     if (run(box) != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
+}
+
+std::optional<QString> QtPrompts::saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
+                                               const QString &filter)
+{
+    QFileDialog box(parent, titleOrApplication(title), suggestedName, filter);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    if (run(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return box.selectedFiles().constFirst();
 }
 
 void QtPrompts::interrupt()

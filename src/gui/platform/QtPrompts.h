@@ -7,7 +7,7 @@
 
 class QDialog;
 
-// Prompts shown with QMessageBox and QInputDialog.
+// Prompts shown with QMessageBox, QInputDialog and QFileDialog.
 class QtPrompts final : public Prompts
 {
 public:
@@ -15,6 +15,8 @@ public:
     Answer askYesNo(QWidget *parent, const QString &text, Icon icon, const QString &title, Answer byDefault) override;
     std::optional<QString> input(QWidget *parent, const QString &prompt, const QString &title,
                                  const QString &defaultText) override;
+    std::optional<QString> saveFileName(QWidget *parent, const QString &title, const QString &suggestedName,
+                                        const QString &filter) override;
     void interrupt() override;
 
 private:

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -125,6 +126,21 @@ QLabel *tableLabel(const QString &caption, QTableWidget *table, QWidget *parent)
     return label;
 }
 
+// A label of the study sections: names and objectives are shown as written.
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel *sectionHeading(const QString &text, QWidget *parent)
+{
+    QLabel *heading = plainLabel(text, parent);
+    heading->setFont(appstyle::formFont(true));
+    return heading;
+}
+
 } // namespace
 
 QString examTitle(int exam)
@@ -167,6 +183,8 @@ ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst)
         top->addLayout(side, 2);
         top->addWidget(makeScoreChart(newestFirst, this), 3);
         layout->addLayout(top, 1);
+        m_sections = new QHBoxLayout;
+        layout->addLayout(m_sections);
 
         QList<Attempt> exams;
         QList<Attempt> practice;
@@ -259,6 +277,73 @@ QTableWidget *ProgressWindow::makeAttemptsTable(const QList<Attempt> &newestFirs
     return table;
 }
 
+void ProgressWindow::showDueQuestions(const QString &candidate, const QList<ExamDue> &due)
+{
+    if (!m_sections || due.isEmpty())
+        return;
+    m_candidate = candidate;
+    auto *section = new QWidget(this);
+    section->setObjectName(QStringLiteral("dueQuestions"));
+    auto *lines = new QVBoxLayout(section);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->addWidget(sectionHeading(QStringLiteral("Study schedule of %1").arg(candidate), section));
+    for (const ExamDue &exam : due) {
+        QLabel *line =
+            plainLabel(QStringLiteral("%1: %2 due today")
+                           .arg(examTitle(exam.exam), exam.questions == 1
+                                                          ? QStringLiteral("1 question is")
+                                                          : QStringLiteral("%1 questions are").arg(exam.questions)),
+                       section);
+        line->setObjectName(QStringLiteral("lblDue%1").arg(exam.exam));
+        lines->addWidget(line);
+    }
+    auto *study = new QPushButton(QStringLiteral("&Study Due Questions"), section);
+    study->setObjectName(QStringLiteral("cmdStudyDue"));
+    study->setAccessibleDescription(
+        QStringLiteral("Starts an untimed session in study mode on the questions due in the exam picked above"));
+    connect(study, &QPushButton::clicked, this, &ProgressWindow::studyDueQuestions);
+    lines->addWidget(study, 0, Qt::AlignLeft);
+    lines->addStretch();
+    m_sections->addWidget(section, 1);
+    // Tab reaches it after Practise Missed Questions, though it is made after Return.
+    setTabOrder(findChild<QPushButton *>(QStringLiteral("cmdPractiseMissed")), study);
+}
+
+// Labels only: the objectives are read, not picked.
+void ProgressWindow::showObjectiveTrends(const QString &candidate, const QList<ExamObjectiveTrends> &trends)
+{
+    if (!m_sections || trends.isEmpty())
+        return;
+    auto *section = new QWidget(this);
+    section->setObjectName(QStringLiteral("objectiveTrends"));
+    auto *grid = new QGridLayout(section);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->addWidget(sectionHeading(QStringLiteral("Objectives of %1, share right").arg(candidate), section), 0, 0, 1,
+                    3);
+    int row = 1;
+    for (const ExamObjectiveTrends &exam : trends) {
+        QLabel *weakest = plainLabel(QStringLiteral("%1 — Weakest objective: %2")
+                                         .arg(examTitle(exam.exam), exam.objectives.constFirst().objective),
+                                     section);
+        weakest->setObjectName(QStringLiteral("lblWeakest%1").arg(exam.exam));
+        grid->addWidget(weakest, row++, 0, 1, 3);
+        const QStringList headings{QStringLiteral("Objective"), QStringLiteral("Latest"), QStringLiteral("Average")};
+        for (int column = 0; column < headings.size(); ++column)
+            grid->addWidget(sectionHeading(headings[column], section), row, column);
+        ++row;
+        for (const ObjectiveTrend &trend : exam.objectives) {
+            grid->addWidget(plainLabel(trend.objective, section), row, 0);
+            grid->addWidget(plainLabel(scoring::pointsText(trend.latest), section), row, 1);
+            grid->addWidget(plainLabel(scoring::pointsText(trend.average), section), row, 2);
+            ++row;
+        }
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(row, 1);
+    m_sections->addWidget(section, 2);
+}
+
 int ProgressWindow::selectedExam() const
 {
     if (!m_statistics || m_statistics->currentRow() < 0)
@@ -270,6 +355,12 @@ void ProgressWindow::practiseMissedQuestions()
 {
     if (const int exam = selectedExam(); exam != 0)
         emit practiseRequested(exam);
+}
+
+void ProgressWindow::studyDueQuestions()
+{
+    if (const int exam = selectedExam(); exam != 0)
+        emit studyDueRequested(exam, m_candidate);
 }
 
 void ProgressWindow::returnToMain()

@@ -4,6 +4,7 @@
 #include "core/exam/ExamRules.h"
 #include "core/exam/ExamSession.h"
 #include "core/exam/Scoring.h"
+#include "core/exam/TickClock.h"
 #include "core/platform/Clock.h"
 #include "gui/kit/AppStyle.h"
 #include "gui/kit/DateTexts.h"
@@ -66,7 +67,8 @@ ScoreSheet::ScoreSheet(ExamSession &session, Platform &platform)
 }
 
 // Rows from top to bottom: heading; name; date and time; exam title; pass mark
-// and score; verdict; Print and View Answers; Exit.
+// and score; questions right and time used; verdict; options; the scores by
+// objective; Print, Save as PDF and View Answers; Exit.
 void ScoreSheet::buildControls()
 {
     auto *panel = new QWidget(this);
@@ -107,33 +109,47 @@ void ScoreSheet::buildControls()
     paintDarkRed(m_scoreObtained);
     grid->addWidget(m_scoreObtained, 4, 3);
 
+    m_rightCount = addLabel(panel, "lblRightCount", QString(), QStringLiteral("Questions right"));
+    grid->addWidget(m_rightCount, 5, 0, 1, 2);
+    m_timeUsed = addLabel(panel, "lblTimeUsed", QString(), QStringLiteral("Time used"));
+    grid->addWidget(m_timeUsed, 5, 2, 1, 2);
+
     m_verdict = addLabel(panel, "Label1", QStringLiteral("Label1"), QStringLiteral("Verdict"));
     QFont verdictFont = appstyle::formFont(true);
     verdictFont.setPointSizeF(12);
     m_verdict->setFont(verdictFont);
     m_verdict->setAlignment(Qt::AlignCenter);
     paintDarkRed(m_verdict);
-    grid->addWidget(m_verdict, 5, 0, 1, 4);
+    grid->addWidget(m_verdict, 6, 0, 1, 4);
 
     // How the exam was taken, when not as the fixed exam; a study-mode sheet says so first.
     m_options = addLabel(panel, "lblExamOptions", QString(), QStringLiteral("How the exam was taken"));
     m_options->setWordWrap(true);
     m_options->setAlignment(Qt::AlignCenter);
     m_options->hide();
-    grid->addWidget(m_options, 6, 0, 1, 4);
+    grid->addWidget(m_options, 7, 0, 1, 4);
+
+    m_objectives = new QWidget(panel);
+    m_objectives->setObjectName(QStringLiteral("objectiveScores"));
+    m_objectives->hide();
+    grid->addWidget(m_objectives, 8, 0, 1, 4);
 
     auto *printRow = new QHBoxLayout;
     QPushButton *printButton = addButton(panel, "cmdPrint", QStringLiteral("&Print"));
+    QPushButton *pdfButton = addButton(panel, "cmdSavePdf", QStringLiteral("Save as P&DF..."));
+    pdfButton->setFocusPolicy(Qt::NoFocus); // Tab keeps its way through the sheet; Alt+D reaches it
     QPushButton *answersButton = addButton(panel, "CmdAnswers", QStringLiteral("&View Answers"));
     printRow->addStretch();
     printRow->addWidget(printButton);
     printRow->addSpacing(24);
+    printRow->addWidget(pdfButton);
+    printRow->addSpacing(24);
     printRow->addWidget(answersButton);
     printRow->addStretch();
-    grid->addLayout(printRow, 7, 0, 1, 4);
+    grid->addLayout(printRow, 9, 0, 1, 4);
 
     QPushButton *exitButton = addButton(panel, "CmdExit", QStringLiteral("&Exit "));
-    grid->addWidget(exitButton, 8, 0, 1, 4, Qt::AlignHCenter);
+    grid->addWidget(exitButton, 10, 0, 1, 4, Qt::AlignHCenter);
 
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -149,6 +165,7 @@ void ScoreSheet::buildControls()
     page->addStretch(2);
 
     connect(printButton, &QPushButton::clicked, this, &ScoreSheet::print);
+    connect(pdfButton, &QPushButton::clicked, this, &ScoreSheet::saveAsPdf);
     connect(answersButton, &QPushButton::clicked, this, &ScoreSheet::viewAnswers);
     connect(exitButton, &QPushButton::clicked, this, &ScoreSheet::exitToMain);
 
@@ -173,6 +190,12 @@ bool ScoreSheet::load()
         m_platform.prompts.message(
             this, QStringLiteral("The result could not be kept in your history. %1").arg(recorded->notStored),
             Prompts::Icon::Warning);
+    else if (!recorded->notScheduled.isEmpty() && !m_session.isBankLost())
+        m_platform.prompts.message(this,
+                                   QStringLiteral("The result is kept in your history, but its answers could not be "
+                                                  "added to your study schedule. %1")
+                                       .arg(recorded->notScheduled),
+                                   Prompts::Icon::Warning);
     m_scoreObtained->setText(result ? scoring::pointsText(result->score) : QString());
 
     m_candidateName->setText(m_session.candidateName());
@@ -184,6 +207,12 @@ bool ScoreSheet::load()
 
     // With no count there is no score to judge; the message said why.
     m_verdict->setText(result ? result->verdict : QString());
+    if (result)
+        m_rightCount->setText(QStringLiteral("%1 of %2 right")
+                                  .arg(m_session.scoredQuestions() - result->wrongAnswers)
+                                  .arg(m_session.scoredQuestions()));
+    m_timeUsed->setText(QStringLiteral("Time used: %1").arg(TickClock::format(m_session.secondsUsed())));
+    showObjectiveScores();
 
     const ExamOptions &options = m_session.options();
     if (const QString differing = examoptions::differences(options); !differing.isEmpty()) {
@@ -195,12 +224,42 @@ bool ScoreSheet::load()
     return true;
 }
 
+// The table under the score, weakest first; none without objectives. A
+// table that cannot be read is left out: the score above stands.
+void ScoreSheet::showObjectiveScores()
+{
+    const Result<QList<scoring::ObjectiveScore>> scores = m_session.objectiveScores();
+    if (!scores || scores->isEmpty())
+        return;
+    auto *table = new QGridLayout(m_objectives);
+    table->setContentsMargins(0, 0, 0, 0);
+    table->setHorizontalSpacing(8);
+    const QStringList headings{QStringLiteral("Objective"), QStringLiteral("Questions"), QStringLiteral("Right"),
+                               QStringLiteral("Score")};
+    for (int column = 0; column < headings.size(); ++column)
+        table->addWidget(addLabel(m_objectives, "lblObjectiveHeading", headings[column]), 0, column);
+    for (int row = 0; row < scores->size(); ++row) {
+        const scoring::ObjectiveScore &score = scores->at(row);
+        const QStringList cells{score.objective, QString::number(score.questions), QString::number(score.right),
+                                scoring::pointsText(score.score)};
+        for (int column = 0; column < cells.size(); ++column)
+            table->addWidget(addLabel(m_objectives, "lblObjectiveScore", cells[column]), row + 1, column);
+    }
+    table->setColumnStretch(0, 1);
+    m_objectives->show();
+}
+
 void ScoreSheet::print()
 {
     QString error;
     if (!m_platform.printer.printWindow(*this, error))
         m_platform.prompts.message(this, QStringLiteral("The score sheet was not printed. %1").arg(error),
                                    Prompts::Icon::Warning);
+}
+
+void ScoreSheet::saveAsPdf()
+{
+    saveWindowAsPdf(*this, m_platform.prompts, QStringLiteral("The score sheet was not saved."));
 }
 
 void ScoreSheet::viewAnswers()

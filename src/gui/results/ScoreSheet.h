@@ -10,7 +10,8 @@ struct Platform;
 
 // Form3, the score sheet that closes a timed exam. Its load step, run once
 // when the exam ends, counts the session's questions answered wrongly and shows the candidate's name, the date and time the exam ended,
-// the exam title, the pass mark, the score and the verdict. It prints itself,
+// the exam title, the pass mark, the score, the questions right, the time used,
+// the verdict and the scores by objective. It prints itself or saves its page as PDF,
 // leads to the exam's wrong-answer window, and on Exit clears the exam's marks
 // and goes back to the main window.
 class ScoreSheet final : public QWidget, public LoadableWindow
@@ -37,7 +38,10 @@ protected:
 private:
     void buildControls();
 
+    void showObjectiveScores();
+
     void print();
+    void saveAsPdf();
     void viewAnswers();
     void exitToMain();
 
@@ -52,4 +56,7 @@ private:
     QLabel *m_scoreObtained = nullptr;
     QLabel *m_verdict = nullptr;
     QLabel *m_options = nullptr;
+    QLabel *m_rightCount = nullptr;
+    QLabel *m_timeUsed = nullptr;
+    QWidget *m_objectives = nullptr;
 };

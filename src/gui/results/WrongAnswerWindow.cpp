@@ -147,11 +147,15 @@ void WrongAnswerWindow::buildControls()
         button->setMinimumWidth(140);
         connect(button, &QPushButton::clicked, this, handler);
         buttons->addWidget(button);
+        return button;
     };
     buttons->addStretch();
     addButton("cmdPrevQ", QStringLiteral("&Previous Question"), &WrongAnswerWindow::previous);
     addButton("cmdNextQ", QStringLiteral("&Next Question"), &WrongAnswerWindow::next);
     addButton("cmdPrintQ", QStringLiteral("&Print Question"), &WrongAnswerWindow::printQuestion);
+    // Tab keeps its way through the window; Alt+D reaches it.
+    addButton("cmdSavePdf", QStringLiteral("Save as P&DF..."), &WrongAnswerWindow::saveAsPdf)
+        ->setFocusPolicy(Qt::NoFocus);
     addButton("cmdScoreRep", QStringLiteral("&Score Report"), &WrongAnswerWindow::scoreReport);
     buttons->addStretch();
 
@@ -201,6 +205,11 @@ void WrongAnswerWindow::printQuestion()
     if (!m_platform.printer.printWindow(*this, error))
         m_platform.prompts.message(this, QStringLiteral("The question was not printed. %1").arg(error),
                                    Prompts::Icon::Warning);
+}
+
+void WrongAnswerWindow::saveAsPdf()
+{
+    saveWindowAsPdf(*this, m_platform.prompts, QStringLiteral("The question was not saved."));
 }
 
 // The score sheet comes back as it was left; this window keeps its question.

@@ -50,6 +50,7 @@ public:
     void previous();
     void next();
     void printQuestion();
+    void saveAsPdf();
     void scoreReport();
 
 signals:
