@@ -2,6 +2,7 @@
 // Due Questions, the untimed study session it starts, and the objectives
 // over the candidate's attempts.
 #include "core/exam/ExamSession.h"
+#include "core/exam/ExamShape.h"
 #include "core/exam/History.h"
 #include "gui/app/ExamFlow.h"
 #include "support/ProgramFixture.h"
@@ -98,6 +99,11 @@ private slots:
         QVERIFY(session()->options().untimed);
         QVERIFY(session()->options().studyMode);
         QVERIFY(m_program->control<QPushButton>(WindowId::Exam, "cmdCheck")->isVisible());
+        QVERIFY2(m_program->window(WindowId::Exam)->windowTitle().contains(QStringLiteral("due questions")),
+                 qPrintable(m_program->window(WindowId::Exam)->windowTitle()));
+        const Result<std::optional<ExamShape>> shape = examshape::find(m_program->app.database(), 1);
+        QVERIFY(shape && shape->has_value());
+        QCOMPARE((*shape)->set, QuestionSet::Due); // taken up again after a crash as the same session
 
         m_program->answerEveryQuestion(); // choice 1: all right
         m_program->endExam();

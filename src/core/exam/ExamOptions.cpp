@@ -45,11 +45,13 @@ QString differences(const ExamOptions &options)
     return parts.join(QStringLiteral(", "));
 }
 
-QString describeExam(const ExamOptions &options, bool missed)
+QString describeExam(const ExamOptions &options, QuestionSet set)
 {
     QStringList parts;
-    if (missed)
+    if (set == QuestionSet::Missed)
         parts << QStringLiteral("missed questions");
+    else if (set == QuestionSet::Due)
+        parts << QStringLiteral("due questions");
     if (const QString differing = differences(options); !differing.isEmpty())
         parts << differing;
     return parts.join(QStringLiteral(", "));

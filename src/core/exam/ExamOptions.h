@@ -38,6 +38,11 @@ struct ExamOptions {
     ExamOptions checked() const;
 };
 
+// Which questions an exam is on: a draw from the bank, or the questions the
+// history gives (those missed before, those the study schedule has due). The
+// numbers are what the added table stores.
+enum class QuestionSet { Drawn = 0, Missed = 1, Due = 2 };
+
 namespace examoptions {
 
 // The time limit that goes with a number of questions while the candidate
@@ -50,9 +55,9 @@ int scaledMinutes(int questions);
 QString differences(const ExamOptions &options);
 
 // What sets an exam apart from the fixed one, for its window title and the
-// offer to take it up again: "missed questions", then the differences; empty
-// for the fixed exam.
-QString describeExam(const ExamOptions &options, bool missed);
+// offer to take it up again: "missed questions" or "due questions", then the
+// differences; empty for the fixed exam.
+QString describeExam(const ExamOptions &options, QuestionSet set);
 
 // The options as the added tables store them, in the column order of
 // statements::optionColumns(), and back from those values.

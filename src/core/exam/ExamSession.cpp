@@ -77,7 +77,7 @@ Result<ExamSession::Start> ExamSession::start(QRandomGenerator &random)
     return Start::Started;
 }
 
-Result<ExamSession::Start> ExamSession::startOn(const QList<qint64> &ids, qint64 secondsPerQuestion)
+Result<ExamSession::Start> ExamSession::startOn(const QList<qint64> &ids, qint64 secondsPerQuestion, QuestionSet set)
 {
     Result<DrawnQuestions> draw = drawGivenQuestions(m_database, m_exam, ids);
     if (!draw)
@@ -86,7 +86,7 @@ Result<ExamSession::Start> ExamSession::startOn(const QList<qint64> &ids, qint64
         return Start::TooFewQuestions;
     m_drawnIds = draw->ids;
     m_scoredQuestions = int(m_drawnIds.size());
-    m_missed = true;
+    m_set = set;
     if (!m_options.untimed)
         m_clock->setTotalSeconds(m_options.withExtraTime(secondsPerQuestion * m_scoredQuestions));
     if (Result<void> begun = beginShape(); !begun)
@@ -308,7 +308,7 @@ Result<void> ExamSession::storeForLater()
     return storeProgress();
 }
 
-Result<void> ExamSession::resume(const UnfinishedExam &unfinished, bool missed)
+Result<void> ExamSession::resume(const UnfinishedExam &unfinished, QuestionSet set)
 {
     if (Result<void> opened = openStoredDraw(); !opened)
         return opened;
@@ -316,7 +316,7 @@ Result<void> ExamSession::resume(const UnfinishedExam &unfinished, bool missed)
     if (!choices)
         return Failure{choices.error()};
     m_choices = *choices;
-    m_missed = missed;
+    m_set = set;
     if (Result<void> moved = m_questions->moveTo(std::clamp(unfinished.position, 0, questionCount() - 1)); !moved)
         return moved;
     if (unfinished.secondsTotal > 0)
@@ -395,7 +395,7 @@ void ExamSession::checkTimeWarning(qint64 secondsLeft)
 Result<void> ExamSession::beginShape()
 {
     m_choices.clear();
-    return noticed(examshape::begin(m_database, m_exam, {m_options, m_missed}));
+    return noticed(examshape::begin(m_database, m_exam, {m_options, m_set}));
 }
 
 std::array<bool, 4> ExamSession::struckSlots() const

@@ -52,18 +52,18 @@ public:
     // exam needs, and tblRandom is left empty.
     Result<Start> start(QRandomGenerator &random);
     // Starts an exam on the given questions instead of a random draw (the
-    // questions missed before), with secondsPerQuestion for each question
-    // drawn; it is scored over the questions drawn. TooFewQuestions: none of
-    // them is in the bank any more.
-    Result<Start> startOn(const QList<qint64> &ids, qint64 secondsPerQuestion);
+    // questions missed before, or those due), with secondsPerQuestion for
+    // each question drawn; it is scored over the questions drawn.
+    // TooFewQuestions: none of them is in the bank any more.
+    Result<Start> startOn(const QList<qint64> &ids, qint64 secondsPerQuestion, QuestionSet set = QuestionSet::Missed);
     // Opens the draw already stored in tblRandom, in its order, on its first question.
     Result<void> openStoredDraw();
 
     // Takes up an unfinished exam: its draw, the question it was on, its time
-    // left, and its pause (startsPaused()); with missed, an exam on the
-    // questions missed before. The orders of its choices and the questions
-    // study mode checked are read again.
-    Result<void> resume(const UnfinishedExam &unfinished, bool missed = false);
+    // left, and its pause (startsPaused()), on the set of questions it was
+    // on. The orders of its choices and the questions study mode checked are
+    // read again.
+    Result<void> resume(const UnfinishedExam &unfinished, QuestionSet set = QuestionSet::Drawn);
     bool startsPaused() const { return m_startsPaused; }
 
     int exam() const { return m_exam; }
@@ -73,8 +73,8 @@ public:
     // The questions a score is a share of: 60, or the questions of an exam on given questions.
     int scoredQuestions() const { return m_scoredQuestions; }
     const ExamOptions &options() const { return m_options; }
-    // An exam on the questions missed before, not a random draw.
-    bool isOnMissedQuestions() const { return m_missed; }
+    // A random draw, or the questions the history gave.
+    QuestionSet questionSet() const { return m_set; }
 
     // The question on screen: its fields and marks. A tick changes the marks,
     // written at the next move; a write that fails is reported through the
@@ -212,7 +212,7 @@ private:
     QList<QuestionState> m_states;
     QHash<qint64, std::array<bool, 4>> m_strikes; // by the bank's slot
     ExamOptions m_options;
-    bool m_missed = false;
+    QuestionSet m_set = QuestionSet::Drawn;
     QHash<qint64, QuestionChoices> m_choices; // of the questions shown, by ID
     std::optional<RecordedResult> m_recorded;
     std::optional<UnstoredAttempt> m_unstored;

@@ -44,9 +44,10 @@ Failure readFailure(Database &database, int exam, const QSqlQuery &query)
 
 Result<void> begin(Database &database, int exam, const ExamShape &shape)
 {
-    return database.execInTransaction({{statements::clearQuestionChoicesStatement(), {exam}},
-                                       {statements::storeExamOptionsStatement(),
-                                        QVariantList{exam, shape.missed} + examoptions::storedValues(shape.options)}});
+    return database.execInTransaction(
+        {{statements::clearQuestionChoicesStatement(), {exam}},
+         {statements::storeExamOptionsStatement(),
+          QVariantList{exam, int(shape.set)} + examoptions::storedValues(shape.options)}});
 }
 
 Result<std::optional<ExamShape>> find(Database &database, int exam)
@@ -61,7 +62,10 @@ Result<std::optional<ExamShape>> find(Database &database, int exam)
         if (!query.exec())
             return readFailure(database, exam, query);
         if (query.next()) {
-            found = ExamShape{examoptions::fromRow(query, 1).checked(), query.value(0).toBool()};
+            const int set = query.value(0).toInt(); // a number this program does not know reads as a draw
+            found = ExamShape{examoptions::fromRow(query, 1).checked(),
+                              set == int(QuestionSet::Missed) || set == int(QuestionSet::Due) ? QuestionSet(set)
+                                                                                              : QuestionSet::Drawn};
         }
         return {};
     });

@@ -18,11 +18,10 @@ struct QuestionChoices {
     bool checked = false;
 };
 
-// How the exam under way was shaped: its options, and whether it is on the
-// questions missed before.
+// How the exam under way was shaped: its options, and which questions it is on.
 struct ExamShape {
     ExamOptions options;
-    bool missed = false;
+    QuestionSet set = QuestionSet::Drawn;
 };
 
 // What the exam under way keeps of its shape in the tables the program adds

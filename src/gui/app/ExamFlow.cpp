@@ -79,8 +79,9 @@ void ExamFlow::startExam()
                                                      m_platform.clock.now(), options);
         QRandomGenerator random = QRandomGenerator::securelySeeded();
         const Result<ExamSession::Start> started =
-            m_pending->givenIds ? session->startOn(*m_pending->givenIds, options.secondsPerQuestion())
-                                : session->start(random);
+            m_pending->givenIds
+                ? session->startOn(*m_pending->givenIds, options.secondsPerQuestion(), m_pending->givenSet)
+                : session->start(random);
         if (started && *started == ExamSession::Start::Started && runExam(std::move(session), std::move(*lock)))
             return;
         if (!started)
@@ -234,7 +235,7 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
         return exam.has_value();
     }
     // One substitution for all values, so a "%6" in the name stays a "%6".
-    const QString described = examoptions::describeExam(shape.options, shape.missed);
+    const QString described = examoptions::describeExam(shape.options, shape.set);
     const QString question =
         QStringLiteral("An unfinished Varnex Exam #%1 of %2, started on %3 at %4, with %5 of %6 questions answered "
                        "and %7, was found. Do you want to continue it?")
@@ -251,7 +252,7 @@ bool ExamFlow::offerUnfinishedExam(std::optional<int> exam)
     if (answer == Prompts::Answer::Yes) {
         auto session = std::make_unique<ExamSession>(m_database, unfinished.exam, unfinished.candidate,
                                                      unfinished.started, shape.options);
-        if (const Result<void> resumed = session->resume(unfinished, shape.missed); !resumed) {
+        if (const Result<void> resumed = session->resume(unfinished, shape.set); !resumed) {
             m_platform.prompts.message(main, resumed.error(), Prompts::Icon::Critical);
             return false;
         }
@@ -484,6 +485,7 @@ bool ExamFlow::studyDueQuestions(int exam, const QString &candidate)
     beginExam(exam, candidate);
     if (m_pending) {
         m_pending->givenIds = *due;
+        m_pending->givenSet = QuestionSet::Due;
         m_pending->options = options;
     }
     return true;

@@ -134,6 +134,7 @@ private:
         int exam;
         QString candidateName;
         std::optional<QList<qint64>> givenIds = {}; // an exam on these questions instead of a random draw
+        QuestionSet givenSet = QuestionSet::Missed; // what they are
         std::optional<ExamOptions> options = {};    // instead of the settings' options
     };
 

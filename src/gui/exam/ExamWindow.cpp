@@ -250,7 +250,7 @@ void ExamWindow::orderTabStops()
 // The exam's first question on screen, its clock running.
 bool ExamWindow::load()
 {
-    const QString described = examoptions::describeExam(m_session.options(), m_session.isOnMissedQuestions());
+    const QString described = examoptions::describeExam(m_session.options(), m_session.questionSet());
     setWindowTitle(described.isEmpty() ? QStringLiteral("Exam #%1").arg(m_session.exam())
                                        : QStringLiteral("Exam #%1 \u2014 %2").arg(m_session.exam()).arg(described));
     showQuestion();
