@@ -15,13 +15,15 @@ class QTableWidget;
 // its attempts against the pass mark, and the table of every attempt, which
 // is the chart's text for a screen reader. Attempts in study mode are
 // practice: listed apart, below, and left out of the scores and the chart.
+// A second tab lists the questions answered wrongly most often.
 // Return goes back to the main window.
 class ProgressWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ProgressWindow(const QList<Attempt> &newestFirst);
+    // mostOftenWrong: the questions answered wrongly most often, for the Questions tab.
+    explicit ProgressWindow(const QList<Attempt> &newestFirst, const QList<QuestionRecord> &mostOftenWrong = {});
 
     // The exam picked in the scores by exam; 0 when there is none.
     int selectedExam() const;
@@ -42,6 +44,7 @@ protected:
 private:
     QTableWidget *makeStatisticsTable(const QList<ExamStatistics> &statistics);
     QTableWidget *makeAttemptsTable(const QList<Attempt> &newestFirst, const char *name, bool withOptions);
+    QWidget *makeQuestionsTab(const QList<QuestionRecord> &mostOftenWrong);
 
     QTableWidget *m_statistics = nullptr;
 };
