@@ -144,7 +144,7 @@ void candidate(const QString &address, const QString &login, const QString &cach
     QElapsedTimer timer;
     timer.start();
     {
-        Result<std::unique_ptr<PgConnection>> server = PgConnection::open(address, kPassword);
+        Result<std::unique_ptr<PgConnection>> server = room::connectToJoin(address, kPassword);
         const Result<room::Fetched> fetched =
             server ? room::fetchNewest(**server, cache, login) : Result<room::Fetched>(Failure{server.error()});
         if (!fetched)
