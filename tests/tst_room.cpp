@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(fetched.error(), QStringLiteral("The database postgres holds no training room."));
     }
 
-    // A server that takes the connection but never answers is tried again
-    // after a pause, then given up on saying so; a folder with no server in it
+    // A server that takes the connection but never answers is tried again,
+    // allowed longer, then given up on saying so; a folder with no server in it
     // is given up on at once.
     void aJoinTriesAgainOnlyWhileTheServerIsBusy()
     {
@@ -202,7 +202,7 @@ private slots:
         QVERIFY2(busy.error().contains(QStringLiteral("timeout expired"))
                      && busy.error().contains(QStringLiteral("(tried 2 times in ")),
                  qPrintable(busy.error()));
-        QVERIFY2(busyMs >= 4000, qPrintable(QString::number(busyMs))); // two waits of 2 seconds
+        QVERIFY2(busyMs >= 8000, qPrintable(QString::number(busyMs))); // 2 seconds, then 6
 
         QTemporaryDir empty;
         timer.restart();

@@ -66,7 +66,11 @@ Result<std::unique_ptr<PgConnection>> connectToJoin(const QString &address, cons
     QElapsedTimer waited;
     waited.start();
     for (int tried = 1;; ++tried) {
-        Result<std::unique_ptr<PgConnection>> server = PgConnection::open(address, password, timeoutSeconds, refusal);
+        // Each try is allowed longer: a server behind with its logins still
+        // spends its time on those whose program gave up, so a try as short
+        // as the last would only keep it behind.
+        Result<std::unique_ptr<PgConnection>> server =
+            PgConnection::open(address, password, timeoutSeconds * (2 * tried - 1), refusal);
         if (server || !isBusy(server.error()))
             return server;
         if (tried == tries)
@@ -74,9 +78,8 @@ Result<std::unique_ptr<PgConnection>> connectToJoin(const QString &address, cons
                                .arg(server.error())
                                .arg(tries)
                                .arg(waited.elapsed() / 1000)};
-        // A tenth to three tenths of the time allowed, times the tries so far: the class spreads out.
-        const double share = 0.1 + 0.2 * QRandomGenerator::global()->generateDouble();
-        QThread::msleep(static_cast<unsigned long>(share * timeoutSeconds * 1000 * tried));
+        // Up to half the first try's time, not the same for everyone: the class comes back spread out.
+        QThread::msleep(QRandomGenerator::global()->bounded(quint32(timeoutSeconds) * 500 + 1));
     }
 }
 

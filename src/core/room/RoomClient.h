@@ -25,11 +25,12 @@ struct RoomInfo {
 Result<RoomInfo> readRoom(PgConnection &server);
 
 // How many times a join tries to connect before it gives up.
-constexpr int kJoinTries = 3;
+constexpr int kJoinTries = 2;
 // Connects for a join. A class that joins at once can keep the server from
-// taking a connection in time; the join then waits a moment, longer each time
-// and not the same for everyone, and tries again, tries times in all. A
-// refused login, or a server that is not there at all, is not tried again.
+// taking a connection in time; the join then waits a moment, not the same for
+// everyone, and tries again allowing three times as long (then five times),
+// tries times in all. A refused login, or a server that is not there at all,
+// is not tried again.
 Result<std::unique_ptr<PgConnection>> connectToJoin(const QString &address, const QString &password,
                                                     int timeoutSeconds = PgConnection::kConnectSeconds,
                                                     int tries = kJoinTries, PgConnection::Refusal *refusal = nullptr);
