@@ -139,27 +139,38 @@ private slots:
         QVERIFY(again.ok() && !again->changed && again->version == 2);
     }
 
-    // A join on a cache that holds the newest version reads the room once
-    // and fetches nothing; another login on it is recorded for its attempts.
-    void aCurrentCacheTakesTheNewLoginAndNothingElse()
+    // A join on a cache that holds the newest version, or that keeps an older
+    // one for an unfinished exam, fetches nothing; another login on it is
+    // recorded for its attempts all the same.
+    void aCacheKeptAsItIsTakesTheNewLogin()
     {
         QTemporaryDir cache;
         auto alice = connect(candidate(QStringLiteral("alice")));
         QVERIFY(room::fetchNewest(*alice, cache.path(), QStringLiteral("alice")).ok());
-        auto bob = connect(candidate(QStringLiteral("bob")));
-        const Result<room::Fetched> again = room::fetchNewest(*bob, cache.path(), QStringLiteral("bob"));
-        QVERIFY2(again.ok(), qPrintable(again.error()));
-        QVERIFY(!again->changed);
         Database bank(QDir(cache.path()).filePath(QStringLiteral("varnex09.mdb")));
-        QString login;
-        QVERIFY(bank.readOnly([&](QSqlDatabase &db) -> Result<void> {
-                        QSqlQuery row(statements::roomCacheQuery(), db);
-                        if (row.next())
-                            login = row.value(1).toString();
-                        return {};
-                    })
-                    .ok());
-        QCOMPARE(login, QStringLiteral("bob"));
+        const auto login = [&] {
+            QString recorded;
+            (void)bank.readOnly([&](QSqlDatabase &db) -> Result<void> {
+                QSqlQuery row(statements::roomCacheQuery(), db);
+                if (row.next())
+                    recorded = row.value(1).toString();
+                return {};
+            });
+            return recorded;
+        };
+
+        auto bob = connect(candidate(QStringLiteral("bob")));
+        const Result<room::Fetched> current = room::fetchNewest(*bob, cache.path(), QStringLiteral("bob"));
+        QVERIFY2(current.ok(), qPrintable(current.error()));
+        QVERIFY(!current->changed);
+        QCOMPARE(login(), QStringLiteral("bob"));
+
+        QVERIFY(bank.exec(QStringLiteral("UPDATE room_cache SET version = 1")).ok());
+        QVERIFY(bank.exec(QStringLiteral("INSERT INTO exam_progress (exam, candidate) VALUES (1, 'Alice A.')")).ok());
+        const Result<room::Fetched> kept = room::fetchNewest(*alice, cache.path(), QStringLiteral("alice"));
+        QVERIFY2(kept.ok(), qPrintable(kept.error()));
+        QVERIFY(kept->keptForUnfinished && !kept->changed);
+        QCOMPARE(login(), QStringLiteral("alice"));
     }
 
     void aDatabaseWithoutARoomIsToldApart()

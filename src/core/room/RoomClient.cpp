@@ -376,7 +376,9 @@ Result<Fetched> fetchNewest(PgConnection &server, const QString &cacheFolder, co
             return Failure{QStringLiteral("The room's bank could not be stored in %1: %2")
                                .arg(QDir::toNativeSeparators(path), replaced.error())};
         fetched.changed = true;
-    } else if (cache->login != login) {
+    }
+    // A fetch recorded the login with the version; a cache kept as it was records it only when it changed.
+    if (!fetched.changed && cache->login != login) {
         if (Result<void> used = useLogin(cacheFolder, login); !used)
             return Failure{used.error()};
     }
