@@ -89,6 +89,7 @@ int publishAndJoin(int perExam)
 struct Run {
     double joinMs = 0;
     double sendMs = 0;
+    bool joined = false;
     int sent = 0;
     QString fault;
 };
@@ -144,11 +145,12 @@ void candidate(const QString &address, const QString &login, const QString &cach
     QElapsedTimer timer;
     timer.start();
     {
-        Result<std::unique_ptr<PgConnection>> server = PgConnection::open(address, kPassword);
+        Result<std::unique_ptr<PgConnection>> server = room::connectToJoin(address, kPassword);
         const Result<room::Fetched> fetched =
             server ? room::fetchNewest(**server, cache, login) : Result<room::Fetched>(Failure{server.error()});
         if (!fetched)
             run.fault = fetched.error();
+        run.joined = fetched.ok();
     }
     run.joinMs = double(timer.nsecsElapsed()) / 1e6;
     const QString bankFile = QDir(cache).filePath(QStringLiteral("varnex09.mdb"));
@@ -261,10 +263,12 @@ int roomAtOnce(int candidates, int spreadMs, QString teacher, const QString &rep
 
     QList<double> joins;
     QList<double> sends;
+    int joined = 0;
     int sent = 0;
     QStringList faults;
     for (const Run &run : std::as_const(runs)) {
         joins.append(run.joinMs);
+        joined += run.joined ? 1 : 0;
         if (run.fault.isEmpty())
             sends.append(run.sendMs);
         else
@@ -272,12 +276,12 @@ int roomAtOnce(int candidates, int spreadMs, QString teacher, const QString &rep
         sent += run.sent;
     }
     const qint64 stored = count(teacher, QStringLiteral("SELECT count(*) FROM corvantis.attempts")) - before;
-    const qint64 joined = count(
+    const qint64 theirs = count(
         teacher, QStringLiteral("SELECT count(*) FROM corvantis.attempts WHERE candidate LIKE '%1%%'").arg(prefix));
     std::printf(
-        "%d candidates within %d ms of each other (%lld ms in all): %lld attempts stored on the server (%lld of these "
-        "candidates), %d sent, %lld faults\n",
-        candidates, spreadMs, wall, stored, joined, sent, qsizetype(faults.size()));
+        "%d candidates within %d ms of each other (%lld ms in all): %d joined, %d sent, %lld attempts stored on the "
+        "server (%lld of these candidates), %lld faults\n",
+        candidates, spreadMs, wall, joined, sent, stored, theirs, qsizetype(faults.size()));
     for (const QString &fault : faults.mid(0, 3))
         std::printf("  fault: %s\n", qPrintable(fault));
     std::printf("join (connect and take the sample bank): %s\n", qPrintable(figures(joins)));

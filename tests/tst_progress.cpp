@@ -224,6 +224,45 @@ private slots:
         QVERIFY(table("tblAttempts")->item(0, 1)->text() == QStringLiteral("Varnex Exam #3"));
     }
 
+    // Over every attempt, each question of each exam once: a question missed
+    // more often comes first, a tie goes to the one answered more recently,
+    // then to the exam and ID; a question never missed is not listed.
+    void theQuestionsTabListsTheQuestionsMissedMostOften()
+    {
+        addAttempt(m_program->bank, {1, "2026-03-01T09:00:00", 500, {5, 7}, {9}});
+        addAttempt(m_program->bank, {1, "2026-03-02T10:00:00", 600, {7, 8}, {5, 9}});
+        addAttempt(m_program->bank, {2, "2026-03-03T11:00:00", 700, {5, 6}, {7}});
+        addAttempt(m_program->bank, {1, "2026-03-04T12:00:00", 900, {}, {7}});
+        openProgress();
+        QCOMPARE(rows(table("tblQuestions")), (QStringList{"Varnex Exam #1 | 7 | 3 | 2 | 2026-03-04 12:00",
+                                                           "Varnex Exam #2 | 5 | 1 | 1 | 2026-03-03 11:00",
+                                                           "Varnex Exam #2 | 6 | 1 | 1 | 2026-03-03 11:00",
+                                                           "Varnex Exam #1 | 5 | 2 | 1 | 2026-03-02 10:00",
+                                                           "Varnex Exam #1 | 8 | 1 | 1 | 2026-03-02 10:00"}));
+        QCOMPARE(table("tblQuestions")->accessibleName(), QStringLiteral("Questions answered wrongly most often"));
+
+        // The list stops at the limit, keeping the most often missed.
+        Database &db = m_program->app.database();
+        const Result<QList<QuestionRecord>> two = history::wrongQuestions(db, 2);
+        QVERIFY2(two, qPrintable(two.error()));
+        QCOMPARE(two->size(), 2);
+        QCOMPARE(two->first().id, 7);
+    }
+
+    void withNothingMissedTheQuestionsTabSaysSo()
+    {
+        Database &db = m_program->app.database();
+        const Result<QList<QuestionRecord>> none = history::wrongQuestions(db, 100);
+        QVERIFY2(none, qPrintable(none.error()));
+        QVERIFY(none->isEmpty());
+
+        addAttempt(m_program->bank, {1, "2026-03-01T09:00:00", 1000, {}, {1, 2, 3}});
+        openProgress();
+        QVERIFY(!m_program->window(WindowId::Progress)->findChild<QTableWidget *>("tblQuestions"));
+        QCOMPARE(m_program->control<QLabel>(WindowId::Progress, "lblNoWrongQuestions")->text(),
+                 QStringLiteral("No question has been answered wrongly yet."));
+    }
+
     void withNoAttemptsItSaysSo()
     {
         openProgress();
@@ -282,6 +321,31 @@ private slots:
                         "answered wrongly in its stored attempts."});
         QTest::keyClick(window, Qt::Key_R, Qt::AltModifier);
         QTRY_VERIFY(m_program->isVisible(WindowId::Main));
+    }
+
+    // Alt+Q shows the Questions tab with its table in the focus, Tab goes
+    // between the table and Return only, and Alt+E goes back to the scores.
+    void theKeyboardChangesTabsAndTabStaysOnTheTabShown()
+    {
+        addAttempt(m_program->bank, {2, "2026-03-02T09:00:00", 0, {4, 5}, {}});
+        openProgress();
+        QWidget *window = m_program->window(WindowId::Progress);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Q, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), table("tblQuestions"));
+        QVERIFY(!table("tblStatistics")->isVisible());
+        QStringList order;
+        for (int k = 0; k < 2; ++k) {
+            order.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"tblQuestions", "cmdReturn"}));
+        QCOMPARE(QApplication::focusWidget(), table("tblQuestions"));
+
+        QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), table("tblStatistics"));
+        QVERIFY(!table("tblQuestions")->isVisible());
     }
 
     void practiseMissedQuestionsRunsAnExamOfThemScoredOverThem()

@@ -5,6 +5,7 @@
 #include "support/PgServer.h"
 
 #include "core/db/Database.h"
+#include "core/db/Statements.h"
 #include "core/exam/History.h"
 #include "core/room/PgConnection.h"
 #include "core/room/RoomAddress.h"
@@ -16,6 +17,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +137,91 @@ private slots:
         QVERIFY2(problems.contains(QStringLiteral("OK: %1 questions").arg(fetched->questions)), qPrintable(problems));
         const Result<room::Fetched> again = room::fetchNewest(*alice, cache.path(), QStringLiteral("alice"));
         QVERIFY(again.ok() && !again->changed && again->version == 2);
+    }
+
+    // A join on a cache that holds the newest version, or that keeps an older
+    // one for an unfinished exam, fetches nothing; another login on it is
+    // recorded for its attempts all the same.
+    void aCacheKeptAsItIsTakesTheNewLogin()
+    {
+        QTemporaryDir cache;
+        auto alice = connect(candidate(QStringLiteral("alice")));
+        QVERIFY(room::fetchNewest(*alice, cache.path(), QStringLiteral("alice")).ok());
+        Database bank(QDir(cache.path()).filePath(QStringLiteral("varnex09.mdb")));
+        const auto login = [&] {
+            QString recorded;
+            (void)bank.readOnly([&](QSqlDatabase &db) -> Result<void> {
+                QSqlQuery row(statements::roomCacheQuery(), db);
+                if (row.next())
+                    recorded = row.value(1).toString();
+                return {};
+            });
+            return recorded;
+        };
+
+        auto bob = connect(candidate(QStringLiteral("bob")));
+        const Result<room::Fetched> current = room::fetchNewest(*bob, cache.path(), QStringLiteral("bob"));
+        QVERIFY2(current.ok(), qPrintable(current.error()));
+        QVERIFY(!current->changed);
+        QCOMPARE(login(), QStringLiteral("bob"));
+
+        QVERIFY(bank.exec(QStringLiteral("UPDATE room_cache SET version = 1")).ok());
+        QVERIFY(bank.exec(QStringLiteral("INSERT INTO exam_progress (exam, candidate) VALUES (1, 'Alice A.')")).ok());
+        const Result<room::Fetched> kept = room::fetchNewest(*alice, cache.path(), QStringLiteral("alice"));
+        QVERIFY2(kept.ok(), qPrintable(kept.error()));
+        QVERIFY(kept->keptForUnfinished && !kept->changed);
+        QCOMPARE(login(), QStringLiteral("alice"));
+    }
+
+    void aDatabaseWithoutARoomIsToldApart()
+    {
+        QTemporaryDir cache;
+        auto alice = connect(m_server->address(QStringLiteral("postgres"), QStringLiteral("alice"), m_alicePassword));
+        QVERIFY(alice);
+        const Result<room::Fetched> fetched = room::fetchNewest(*alice, cache.path(), QStringLiteral("alice"));
+        QVERIFY(!fetched.ok());
+        QCOMPARE(fetched.error(), QStringLiteral("The database postgres holds no training room."));
+    }
+
+    // A server that takes the connection but never answers is tried again,
+    // allowed longer, then given up on saying so; a folder with no server in it
+    // is given up on at once.
+    void aJoinTriesAgainOnlyWhileTheServerIsBusy()
+    {
+        QTemporaryDir silent;
+        const QByteArray socketPath = QFile::encodeName(silent.filePath(QStringLiteral(".s.PGSQL.5432")));
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un where{};
+        where.sun_family = AF_UNIX;
+        std::strncpy(where.sun_path, socketPath.constData(), sizeof(where.sun_path) - 1);
+        QVERIFY(::bind(listener, reinterpret_cast<const sockaddr *>(&where), sizeof(where)) == 0);
+        QVERIFY(::listen(listener, 8) == 0);
+        const auto address = [](const QString &folder) {
+            return QStringLiteral("postgresql://alice@/room?host=%1")
+                .arg(QString::fromUtf8(QUrl::toPercentEncoding(folder)));
+        };
+
+        QElapsedTimer timer;
+        timer.start();
+        PgConnection::Refusal refusal = PgConnection::Refusal::Login;
+        const Result<std::unique_ptr<PgConnection>> busy =
+            room::connectToJoin(address(silent.path()), QStringLiteral("pw"), 2, 2, &refusal);
+        const qint64 busyMs = timer.elapsed();
+        ::close(listener);
+        QVERIFY(!busy.ok());
+        QCOMPARE(refusal, PgConnection::Refusal::Unreachable);
+        QVERIFY2(busy.error().contains(QStringLiteral("timeout expired"))
+                     && busy.error().contains(QStringLiteral("(tried 2 times in ")),
+                 qPrintable(busy.error()));
+        QVERIFY2(busyMs >= 8000, qPrintable(QString::number(busyMs))); // 2 seconds, then 6
+
+        QTemporaryDir empty;
+        timer.restart();
+        const Result<std::unique_ptr<PgConnection>> away =
+            room::connectToJoin(address(empty.path()), QStringLiteral("pw"), 2, 2);
+        QVERIFY(!away.ok());
+        QVERIFY2(!away.error().contains(QStringLiteral("tried")), qPrintable(away.error()));
+        QVERIFY(timer.elapsed() < 2000);
     }
 
     void publishRefusesABankThatFailsTheCheck()

@@ -97,16 +97,31 @@ QString plain(const roomstats::Report &report, const QString &room, bool allAtte
     return text;
 }
 
+// A column whose every field is a number (or empty) is aligned to the right, with its heading.
 QString htmlTable(const QList<QStringList> &table)
 {
+    QList<bool> numeric(table.first().size(), true);
+    for (qsizetype row = 1; row < table.size(); ++row) {
+        for (qsizetype column = 0; column < table[row].size() && column < numeric.size(); ++column) {
+            bool number = table[row][column].isEmpty();
+            if (!number)
+                table[row][column].toDouble(&number);
+            numeric[column] = numeric[column] && number;
+        }
+    }
+    const auto cell = [&](const char *tag, qsizetype column, const QString &text) {
+        return QStringLiteral("<%1%2>%3</%1>")
+            .arg(QLatin1String(tag), numeric.value(column) ? QStringLiteral(" class=\"n\"") : QString(),
+                 text.toHtmlEscaped());
+    };
     QString html = QStringLiteral("<table>\n<thead><tr>");
-    for (const QString &heading : table.first())
-        html += QStringLiteral("<th>%1</th>").arg(heading.toHtmlEscaped());
+    for (qsizetype column = 0; column < table.first().size(); ++column)
+        html += cell("th", column, table.first()[column]);
     html += QStringLiteral("</tr></thead>\n<tbody>\n");
     for (qsizetype row = 1; row < table.size(); ++row) {
         html += QStringLiteral("<tr>");
-        for (const QString &field : table[row])
-            html += QStringLiteral("<td>%1</td>").arg(field.toHtmlEscaped());
+        for (qsizetype column = 0; column < table[row].size(); ++column)
+            html += cell("td", column, table[row][column]);
         html += QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</tbody>\n</table>\n");
@@ -120,15 +135,19 @@ QString histogram(const QList<int> &scores)
     for (int score : scores)
         ++counts[std::clamp(score / 100, 0, kBins - 1)];
     const int highest = std::max(1, *std::max_element(counts.begin(), counts.end()));
-    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"520\" height=\"230\" "
+    // The marks under the axis stand at the bars' edges: a bar holds the scores between its two marks.
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"540\" height=\"245\" "
                                  "role=\"img\" aria-label=\"Scores of the attempts counted\">\n"
-                                 "<line x1=\"20\" y1=\"200\" x2=\"520\" y2=\"200\" stroke=\"black\"/>\n");
+                                 "<line x1=\"20\" y1=\"200\" x2=\"520\" y2=\"200\" stroke=\"black\"/>\n"
+                                 "<text x=\"518\" y=\"215\" font-size=\"11\" text-anchor=\"middle\">1000</text>\n"
+                                 "<text x=\"270\" y=\"238\" font-size=\"12\" text-anchor=\"middle\">score (above "
+                                 "each bar: the attempts in it)</text>\n");
     for (int bin = 0; bin < kBins; ++bin) {
         const int height = counts[bin] * 180 / highest;
         const int x = 20 + bin * 50;
         svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"46\" height=\"%3\" fill=\"#4a78b5\"><title>%4-%5: "
                               "%6</title></rect>\n<text x=\"%7\" y=\"%8\" font-size=\"11\" "
-                              "text-anchor=\"middle\">%6</text>\n<text x=\"%7\" y=\"215\" font-size=\"11\" "
+                              "text-anchor=\"middle\">%6</text>\n<text x=\"%1\" y=\"215\" font-size=\"11\" "
                               "text-anchor=\"middle\">%4</text>\n")
                    .arg(x)
                    .arg(200 - height)
@@ -158,6 +177,7 @@ QString scatter(const QList<roomstats::QuestionRow> &questions)
         "<text x=\"40\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0</text>\n"
         "<text x=\"120\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0.2</text>\n"
         "<text x=\"420\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0.95</text>\n"
+        "<text x=\"440\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">1</text>\n"
         "<text x=\"36\" y=\"16\" font-size=\"10\" text-anchor=\"end\">1</text>\n"
         "<text x=\"36\" y=\"144\" font-size=\"10\" text-anchor=\"end\">0</text>\n"
         "<text x=\"36\" y=\"272\" font-size=\"10\" text-anchor=\"end\">-1</text>\n");
@@ -182,10 +202,11 @@ QString html(const roomstats::Report &report, const QString &room, bool allAttem
                                   "<title>Training room %1</title>\n<style>\n"
                                   "body { font-family: sans-serif; margin: 2em; }\n"
                                   "table { border-collapse: collapse; margin-bottom: 1.5em; }\n"
-                                  "th, td { border: 1px solid #888; padding: 0.2em 0.6em; text-align: right; }\n"
-                                  "td:first-child, th:first-child, td:last-child { text-align: left; }\n"
+                                  "th, td { border: 1px solid #888; padding: 0.2em 0.6em; text-align: left; }\n"
+                                  "th.n, td.n { text-align: right; }\n"
                                   "thead { display: table-header-group; }\n"
-                                  "tr { page-break-inside: avoid; }\n"
+                                  "tr, svg { page-break-inside: avoid; }\n"
+                                  "svg { display: block; margin-bottom: 1.5em; }\n"
                                   "@media print { body { margin: 0; } h2 { page-break-after: avoid; } }\n"
                                   "</style>\n</head>\n<body>\n<h1>Training room %1</h1>\n")
                        .arg(room.toHtmlEscaped());

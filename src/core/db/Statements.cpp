@@ -380,6 +380,15 @@ QString missedQuestionsQuery(int n)
         .arg(sheet);
 }
 
+QString wrongQuestionsQuery()
+{
+    return QStringLiteral("SELECT attempts.exam, attempt_answers.ID, count(*), sum(attempt_answers.correct = 0),"
+                          " max(attempts.ended) FROM attempt_answers"
+                          " INNER JOIN attempts ON attempts.id = attempt_answers.attempt"
+                          " GROUP BY attempts.exam, attempt_answers.ID HAVING sum(attempt_answers.correct = 0) > 0"
+                          " ORDER BY 4 DESC, 5 DESC, 1, 2 LIMIT ?");
+}
+
 QString addQuestionObjectiveStatement()
 {
     return QStringLiteral("INSERT OR REPLACE INTO question_objectives (exam, ID, objective) VALUES (?, ?, ?)");

@@ -87,6 +87,10 @@ QString attemptsQuery();
 // its answer sheet, each once, the most recently missed first; binds the exam
 // number, then the most to give.
 QString missedQuestionsQuery(int n);
+// The questions answered wrongly at least once, over every exam: exam, ID,
+// times drawn, times wrong, last answered; the most often wrong first, then
+// the most recently answered; binds the most to give.
+QString wrongQuestionsQuery();
 
 // The options an exam was taken with, as exam_options and attempt_options
 // store them: questions, minutes, untimed, extra_percent, shuffle, study, hide_clock.

@@ -228,4 +228,24 @@ Result<QList<ExamObjectiveTrends>> objectiveTrends(Database &database, const QLi
     return trends;
 }
 
+Result<QList<QuestionRecord>> wrongQuestions(Database &database, int limit)
+{
+    if (Result<void> opened = database.open(); !opened)
+        return Failure{opened.error()};
+    QSqlQuery read(database.connection());
+    read.setForwardOnly(true);
+    read.prepare(statements::wrongQuestionsQuery());
+    read.addBindValue(limit);
+    if (!read.exec())
+        return readFailure(database, read);
+    QList<QuestionRecord> records;
+    while (read.next())
+        records.append({.exam = read.value(0).toInt(),
+                        .id = read.value(1).toLongLong(),
+                        .drawn = read.value(2).toInt(),
+                        .wrong = read.value(3).toInt(),
+                        .lastAnswered = readDateTime(read.value(4).toString())});
+    return records;
+}
+
 } // namespace history

@@ -58,6 +58,15 @@ struct ExamObjectiveTrends {
     QList<ObjectiveTrend> objectives;
 };
 
+// How one question of an exam fared over the stored attempts.
+struct QuestionRecord {
+    int exam = 0;
+    qint64 id = 0;
+    int drawn = 0;
+    int wrong = 0;
+    QDateTime lastAnswered;
+};
+
 // The candidate's history: every finished attempt with its score, kept in the
 // tables the program adds to the bank (attempts, attempt_answers).
 namespace history {
@@ -89,6 +98,10 @@ Result<QList<qint64>> missedQuestions(Database &database, int exam, int limit);
 // objectives, or without such attempts of the candidate, is absent.
 Result<QList<ExamObjectiveTrends>> objectiveTrends(Database &database, const QList<Attempt> &newestFirst,
                                                    const QString &candidate);
+
+// The questions answered wrongly at least once, each with its exam, the most
+// often wrong first (then the most recently answered), at most limit of them.
+Result<QList<QuestionRecord>> wrongQuestions(Database &database, int limit);
 
 // How dates are stored in the added tables: ISO 8601, local time, to the second.
 QString storedDateTime(const QDateTime &moment);

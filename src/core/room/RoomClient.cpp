@@ -10,12 +10,18 @@
 #include "core/room/RoomSchema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
+
+#include <memory>
+#include <vector>
 
 namespace room {
 
@@ -41,6 +47,40 @@ Result<RoomInfo> readRoom(PgConnection &server)
                            .arg(info.schemaVersion)
                            .arg(kSchemaVersion)};
     return info;
+}
+
+namespace {
+
+// What libpq says when the server did not take the connection in time, or
+// had no room for it: both pass once the rush is over.
+bool isBusy(const QString &failure)
+{
+    return failure.contains(QLatin1String("timeout expired")) || failure.contains(QLatin1String("too many clients"));
+}
+
+} // namespace
+
+Result<std::unique_ptr<PgConnection>> connectToJoin(const QString &address, const QString &password, int timeoutSeconds,
+                                                    int tries, PgConnection::Refusal *refusal)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int tried = 1;; ++tried) {
+        // Each try is allowed longer: a server behind with its logins still
+        // spends its time on those whose program gave up, so a try as short
+        // as the last would only keep it behind.
+        Result<std::unique_ptr<PgConnection>> server =
+            PgConnection::open(address, password, timeoutSeconds * (2 * tried - 1), refusal);
+        if (server || !isBusy(server.error()))
+            return server;
+        if (tried == tries)
+            return Failure{QStringLiteral("%1 (tried %2 times in %3 seconds: the server is too busy or out of reach)")
+                               .arg(server.error())
+                               .arg(tries)
+                               .arg(waited.elapsed() / 1000)};
+        // Up to half the first try's time, not the same for everyone: the class comes back spread out.
+        QThread::msleep(QRandomGenerator::global()->bounded(quint32(timeoutSeconds) * 500 + 1));
+    }
 }
 
 namespace {
@@ -106,6 +146,9 @@ Result<void> createCache(const QString &folder)
     {
         BankConnection cache(temporary);
         made = cache.open(temporary);
+        // One transaction: one wait for the disk instead of one a table.
+        if (made && !cache.db().transaction())
+            made = Failure{sqlErrorText(cache.db().lastError())};
         QStringList statements = bank::createStatements();
         statements += statements::programTableStatements();
         statements += statements::roomCacheStatements();
@@ -114,6 +157,8 @@ Result<void> createCache(const QString &folder)
                 break;
             made = cache.run(sql);
         }
+        if (made && !cache.db().commit())
+            made = Failure{sqlErrorText(cache.db().lastError())};
     }
     if (!made || !QFile::rename(temporary, bankPathIn(folder))) {
         QFile::remove(temporary);
@@ -139,14 +184,21 @@ Result<void> writePictures(PgConnection &server, int version, const QString &fol
     const Result<PgRows> pictures = server.exec(picturesQuery(), {version});
     if (!pictures)
         return Failure{pictures.error()};
+    // Every picture is written before the first is committed: the disk then
+    // takes them in one go, not one wait a picture.
+    std::vector<std::unique_ptr<QSaveFile>> files;
     for (int row = 0; row < pictures->count(); ++row) {
         const Result<QString> path = picturePath(folder, pictures->text(row, 0));
         if (!path)
             return Failure{path.error()};
         QDir().mkpath(QFileInfo(*path).absolutePath());
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pictures->bytes(row, 1)) < 0 || !file.commit())
-            return Failure{QStringLiteral("%1 cannot be written: %2").arg(*path, file.errorString())};
+        auto &file = files.emplace_back(std::make_unique<QSaveFile>(*path));
+        if (!file->open(QIODevice::WriteOnly) || file->write(pictures->bytes(row, 1)) < 0 || !file->flush())
+            return Failure{QStringLiteral("%1 cannot be written: %2").arg(*path, file->errorString())};
+    }
+    for (const std::unique_ptr<QSaveFile> &file : files) {
+        if (!file->commit())
+            return Failure{QStringLiteral("%1 cannot be written: %2").arg(file->fileName(), file->errorString())};
     }
     return {};
 }
@@ -161,8 +213,10 @@ QVariant numberOrNull(const PgRows &rows, int row, int column)
     return rows.isNull(row, column) ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(rows.number(row, column));
 }
 
-// Replaces the bank's questions and test information with the version's, in one transaction.
-Result<void> replaceBank(BankConnection &cache, const PgRows &questions, const PgRows &information, int version)
+// Replaces the bank's questions and test information with the version's, and
+// records the version and the login, in one transaction.
+Result<void> replaceBank(BankConnection &cache, const PgRows &questions, const PgRows &information, int version,
+                         const QString &login)
 {
     const QStringList columns = bank::questionColumns();
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
@@ -227,6 +281,7 @@ Result<void> replaceBank(BankConnection &cache, const PgRows &questions, const P
              values);
     }
     step(statements::setRoomVersionStatement(), {version});
+    step(statements::setRoomLoginStatement(), {login});
     prepared.clear();
     if (done && !db.commit())
         done = Failure{sqlErrorText(db.lastError())};
@@ -238,6 +293,7 @@ Result<void> replaceBank(BankConnection &cache, const PgRows &questions, const P
 struct CacheRow {
     int version = 0;
     bool unfinished = false;
+    QString login;
 };
 
 std::optional<CacheRow> readCache(const QString &folder)
@@ -252,7 +308,7 @@ std::optional<CacheRow> readCache(const QString &folder)
         if (!version.next())
             return {};
         QSqlQuery progress(statements::lastProgressQuery(), db);
-        found = CacheRow{version.value(0).toInt(), progress.next()};
+        found = CacheRow{version.value(0).toInt(), progress.next(), version.value(1).toString()};
         return {};
     });
     return found;
@@ -277,15 +333,20 @@ Result<void> useLogin(const QString &cacheFolder, const QString &login)
 
 Result<Fetched> fetchNewest(PgConnection &server, const QString &cacheFolder, const QString &login)
 {
-    if (const Result<RoomInfo> info = readRoom(server); !info)
-        return Failure{info.error()};
-    const Result<PgRows> newest = server.exec(newestVersionQuery());
-    if (!newest)
-        return Failure{newest.error()};
-    if (newest->count() == 0)
+    // The room and its newest version in one round trip; readRoom says why when that fails.
+    const Result<PgRows> newest = server.exec(roomAndNewestQuery());
+    if (!newest || newest->count() != 1 || newest->number(0, 0) > kSchemaVersion) {
+        const Result<RoomInfo> info = readRoom(server);
+        return Failure{
+            !info     ? info.error()
+            : !newest ? newest.error()
+                      : QStringLiteral("The training room in %1 changed while it was read.").arg(server.database())};
+    }
+    if (newest->isNull(0, 2))
         return Failure{
             QStringLiteral("No bank has been published in the training room %1 yet.").arg(server.database())};
-    Fetched fetched{int(newest->number(0, 0)), int(newest->number(0, 1)), false, false};
+    Fetched fetched{int(newest->number(0, 2)), int(newest->number(0, 3)), false, false};
+    const bool withPictures = newest->number(0, 4) > 0;
 
     std::optional<CacheRow> cache = readCache(cacheFolder);
     if (cache && cache->version != fetched.version && cache->unfinished) {
@@ -302,20 +363,25 @@ Result<Fetched> fetchNewest(PgConnection &server, const QString &cacheFolder, co
         const Result<PgRows> information = server.exec(testInformationQuery(), {fetched.version});
         if (!information)
             return Failure{information.error()};
-        if (Result<void> written = writePictures(server, fetched.version, cacheFolder); !written)
-            return Failure{written.error()};
+        if (withPictures) {
+            if (Result<void> written = writePictures(server, fetched.version, cacheFolder); !written)
+                return Failure{written.error()};
+        }
         const QString path = bankPathIn(cacheFolder);
         BankConnection bank(path);
         Result<void> replaced = bank.open(path);
         if (replaced)
-            replaced = replaceBank(bank, *questions, *information, fetched.version);
+            replaced = replaceBank(bank, *questions, *information, fetched.version, login);
         if (!replaced)
             return Failure{QStringLiteral("The room's bank could not be stored in %1: %2")
                                .arg(QDir::toNativeSeparators(path), replaced.error())};
         fetched.changed = true;
     }
-    if (Result<void> used = useLogin(cacheFolder, login); !used)
-        return Failure{used.error()};
+    // A fetch recorded the login with the version; a cache kept as it was records it only when it changed.
+    if (!fetched.changed && cache->login != login) {
+        if (Result<void> used = useLogin(cacheFolder, login); !used)
+            return Failure{used.error()};
+    }
     return fetched;
 }
 

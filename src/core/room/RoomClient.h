@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/room/PgConnection.h"
 
 #include <QString>
 
+#include <memory>
+
 class Database;
-class PgConnection;
 
 // What a candidate's program does with a training room: it takes the newest
 // published bank into a cache (an ordinary bank file with its pictures, in a
@@ -21,6 +23,17 @@ struct RoomInfo {
 // The room in the connected database; fails when there is none or when it
 // was made by a newer program than this one.
 Result<RoomInfo> readRoom(PgConnection &server);
+
+// How many times a join tries to connect before it gives up.
+constexpr int kJoinTries = 2;
+// Connects for a join. A class that joins at once can keep the server from
+// taking a connection in time; the join then waits a moment, not the same for
+// everyone, and tries again allowing three times as long (then five times),
+// tries times in all. A refused login, or a server that is not there at all,
+// is not tried again.
+Result<std::unique_ptr<PgConnection>> connectToJoin(const QString &address, const QString &password,
+                                                    int timeoutSeconds = PgConnection::kConnectSeconds,
+                                                    int tries = kJoinTries, PgConnection::Refusal *refusal = nullptr);
 
 struct Fetched {
     int version = 0;      // the version the cache now holds

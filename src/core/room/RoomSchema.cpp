@@ -90,10 +90,11 @@ QString schemaExistsQuery()
     return QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = 'corvantis')");
 }
 
-QString newestVersionQuery()
+QString roomAndNewestQuery()
 {
-    return QStringLiteral(
-        "SELECT version, questions, pictures FROM corvantis.bank_versions ORDER BY version DESC LIMIT 1");
+    return QStringLiteral("SELECT room.schema_version, room.candidates_role, newest.version, newest.questions, "
+                          "newest.pictures FROM corvantis.room LEFT JOIN LATERAL (SELECT version, questions, pictures "
+                          "FROM corvantis.bank_versions ORDER BY version DESC LIMIT 1) newest ON true");
 }
 
 QString testInformationQuery()

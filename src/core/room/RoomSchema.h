@@ -34,8 +34,10 @@ QString roomQuery();
 // Whether the room's schema is in the database: one row, true or false.
 QString schemaExistsQuery();
 
-// The newest published version: version, questions, pictures. No row before the first publish.
-QString newestVersionQuery();
+// The room and its newest published version in one round trip: schema
+// version, candidates' role, version, questions, pictures; the version's
+// columns are Null before the first publish. Fails when there is no room.
+QString roomAndNewestQuery();
 // A version's test information, in the order of bank::testInformationColumns(); binds the version.
 QString testInformationQuery();
 // A version's questions: exam, then questionColumns(); binds the version.

@@ -196,6 +196,9 @@ void ExamFlow::returnFromExhibit(WindowId returnTo)
 
 namespace {
 
+// The Progress window lists this many of the questions answered wrongly most often.
+constexpr int kMostWrongQuestions = 100;
+
 // "52:10": minutes and seconds.
 QString minutesLeftText(qint64 seconds)
 {
@@ -400,8 +403,13 @@ void ExamFlow::showProgress()
         m_platform.prompts.message(m_windows.find(WindowId::Main), attempts.error(), Prompts::Icon::Critical);
         return;
     }
+    const Result<QList<QuestionRecord>> wrong = history::wrongQuestions(m_database, kMostWrongQuestions);
+    if (!wrong) {
+        m_platform.prompts.message(m_windows.find(WindowId::Main), wrong.error(), Prompts::Icon::Critical);
+        return;
+    }
     const bool shown = m_windows.showNew(WindowId::Progress, [&] {
-        auto *window = new ProgressWindow(*attempts);
+        auto *window = new ProgressWindow(*attempts, *wrong);
         connect(window, &ProgressWindow::practiseRequested, this, &ExamFlow::practiseMissedQuestions);
         connect(window, &ProgressWindow::studyDueRequested, this, &ExamFlow::studyDueQuestions);
         connect(window, &ProgressWindow::returnRequested, this, &ExamFlow::endProgress);

@@ -16,6 +16,8 @@
 #include <QMap>
 #include <QPen>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -141,6 +143,18 @@ QLabel *sectionHeading(const QString &text, QWidget *parent)
     return heading;
 }
 
+// Gives the focus to the first control of a page that Tab reaches, if it has one.
+void focusFirstControl(QWidget *page)
+{
+    for (QWidget *control = page->nextInFocusChain(); page->isAncestorOf(control);
+         control = control->nextInFocusChain()) {
+        if (control->focusPolicy() & Qt::TabFocus) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 QString examTitle(int exam)
@@ -148,7 +162,7 @@ QString examTitle(int exam)
     return QStringLiteral("Varnex Exam #%1").arg(exam);
 }
 
-ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst)
+ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst, const QList<QuestionRecord> &mostOftenWrong)
 {
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Progress"));
@@ -156,7 +170,7 @@ ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst)
     appstyle::setColour(this, QPalette::Window, appstyle::kFormGrey);
 
     // Made in the order Tab goes through them: scores by exam, Practise
-    // Missed Questions, the attempts, Return.
+    // Missed Questions, the attempts, (on the next tab) the questions, Return.
     auto *layout = new QVBoxLayout(this);
     if (newestFirst.isEmpty()) {
         auto *empty = new QLabel(QStringLiteral("No exam has been finished yet. Each exam that reaches its score "
@@ -168,6 +182,15 @@ ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst)
         empty->setAlignment(Qt::AlignCenter);
         layout->addWidget(empty, 1);
     } else {
+        // The scores and attempts on one tab, the questions on the next. Tab
+        // stays among the controls of the tab shown; Alt and the tab's letter
+        // (or Ctrl+Tab) change tabs.
+        auto *tabs = new QTabWidget(this);
+        tabs->setObjectName(QStringLiteral("tabProgress"));
+        tabs->setFocusPolicy(Qt::NoFocus);
+        tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+        auto *exams = new QWidget(tabs);
+        auto *page = new QVBoxLayout(exams);
         m_statistics = makeStatisticsTable(history::statistics(newestFirst));
         auto *practise = new QPushButton(QStringLiteral("Practise &Missed Questions"), this);
         practise->setObjectName(QStringLiteral("cmdPractiseMissed"));
@@ -182,25 +205,30 @@ ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst)
         auto *top = new QHBoxLayout;
         top->addLayout(side, 2);
         top->addWidget(makeScoreChart(newestFirst, this), 3);
-        layout->addLayout(top, 1);
+        page->addLayout(top, 1);
         m_sections = new QHBoxLayout;
-        layout->addLayout(m_sections);
+        page->addLayout(m_sections);
 
-        QList<Attempt> exams;
+        QList<Attempt> scored;
         QList<Attempt> practice;
         bool withOptions = false;
         for (const Attempt &attempt : newestFirst) {
-            (attempt.isPractice() ? practice : exams).append(attempt);
+            (attempt.isPractice() ? practice : scored).append(attempt);
             withOptions = withOptions || !attempt.options.isDefault();
         }
-        QTableWidget *attempts = makeAttemptsTable(exams, "tblAttempts", withOptions);
-        layout->addWidget(tableLabel(QStringLiteral("&Attempts, newest first"), attempts, this));
-        layout->addWidget(attempts, 1);
+        QTableWidget *attempts = makeAttemptsTable(scored, "tblAttempts", withOptions);
+        page->addWidget(tableLabel(QStringLiteral("&Attempts, newest first"), attempts, this));
+        page->addWidget(attempts, 1);
         if (!practice.isEmpty()) {
             QTableWidget *studied = makeAttemptsTable(practice, "tblPractice", withOptions);
-            layout->addWidget(tableLabel(QStringLiteral("Practice in s&tudy mode, newest first"), studied, this));
-            layout->addWidget(studied, 1);
+            page->addWidget(tableLabel(QStringLiteral("Practice in s&tudy mode, newest first"), studied, this));
+            page->addWidget(studied, 1);
         }
+        tabs->addTab(exams, QStringLiteral("&Exams"));
+        tabs->addTab(makeQuestionsTab(mostOftenWrong), QStringLiteral("&Questions"));
+        // The first control of the tab picked takes the focus, as when the window opens.
+        connect(tabs, &QTabWidget::currentChanged, tabs, [tabs] { focusFirstControl(tabs->currentWidget()); });
+        layout->addWidget(tabs, 1);
     }
 
     auto *returnButton = new QPushButton(QStringLiteral("&Return"), this);
@@ -342,6 +370,39 @@ void ProgressWindow::showObjectiveTrends(const QString &candidate, const QList<E
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(row, 1);
     m_sections->addWidget(section, 2);
+}
+
+// The questions answered wrongly most often, each with its exam (an ID
+// names a question within its exam), or a line saying there are none.
+QWidget *ProgressWindow::makeQuestionsTab(const QList<QuestionRecord> &mostOftenWrong)
+{
+    auto *tab = new QWidget(this);
+    auto *box = new QVBoxLayout(tab);
+    if (mostOftenWrong.isEmpty()) {
+        auto *none = new QLabel(QStringLiteral("No question has been answered wrongly yet."), tab);
+        none->setObjectName(QStringLiteral("lblNoWrongQuestions"));
+        none->setFont(appstyle::formFont(true));
+        none->setAlignment(Qt::AlignCenter);
+        box->addWidget(none, 1);
+        return tab;
+    }
+    QTableWidget *table = makeTable({QStringLiteral("Exam"), QStringLiteral("Question ID"), QStringLiteral("Drawn"),
+                                     QStringLiteral("Wrong"), QStringLiteral("Last answered")},
+                                    int(mostOftenWrong.size()), tab);
+    table->setObjectName(QStringLiteral("tblQuestions"));
+    for (int row = 0; row < mostOftenWrong.size(); ++row) {
+        const QuestionRecord &record = mostOftenWrong[row];
+        table->setItem(row, 0, cell(examTitle(record.exam)));
+        table->setItem(row, 1, number(QString::number(record.id)));
+        table->setItem(row, 2, number(QString::number(record.drawn)));
+        table->setItem(row, 3, number(QString::number(record.wrong)));
+        table->setItem(row, 4, cell(record.lastAnswered.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    }
+    table->resizeColumnsToContents();
+    table->setCurrentCell(0, 0);
+    box->addWidget(tableLabel(QStringLiteral("Questions answered &wrongly most often"), table, tab));
+    box->addWidget(table, 1);
+    return tab;
 }
 
 int ProgressWindow::selectedExam() const

@@ -17,7 +17,8 @@ class QTableWidget;
 // is the chart's text for a screen reader. Attempts in study mode are
 // practice: listed apart, below, and left out of the scores and the chart.
 // Under the scores, a candidate's study schedule and objectives, when there
-// is something to show. Return goes back to the main window.
+// is something to show. A second tab lists the questions answered wrongly
+// most often. Return goes back to the main window.
 class ProgressWindow final : public QWidget
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
         int questions = 0;
     };
 
-    explicit ProgressWindow(const QList<Attempt> &newestFirst);
+    // mostOftenWrong: the questions answered wrongly most often, for the Questions tab.
+    explicit ProgressWindow(const QList<Attempt> &newestFirst, const QList<QuestionRecord> &mostOftenWrong = {});
 
     // The candidate's questions due today, an exam a line ("Varnex Exam #1:
     // 12 questions are due today"), and Study Due Questions for the exam
@@ -61,6 +63,7 @@ protected:
 private:
     QTableWidget *makeStatisticsTable(const QList<ExamStatistics> &statistics);
     QTableWidget *makeAttemptsTable(const QList<Attempt> &newestFirst, const char *name, bool withOptions);
+    QWidget *makeQuestionsTab(const QList<QuestionRecord> &mostOftenWrong);
 
     QTableWidget *m_statistics = nullptr;
     QHBoxLayout *m_sections = nullptr; // the study schedule and the objectives, under the scores

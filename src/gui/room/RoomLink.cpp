@@ -44,7 +44,7 @@ std::unique_ptr<RoomLink> RoomLink::join(Prompts &prompts, const QString &addres
 
         PgConnection::Refusal refusal = PgConnection::Refusal::Unreachable;
         Result<std::unique_ptr<PgConnection>> server =
-            PgConnection::open(full, dialog.password(), PgConnection::kConnectSeconds, &refusal);
+            room::connectToJoin(full, dialog.password(), PgConnection::kConnectSeconds, room::kJoinTries, &refusal);
         if (!server && refusal == PgConnection::Refusal::Login) {
             prompts.message(nullptr,
                             QStringLiteral("The training room %1 refused the login %2: the password is wrong, or "
