@@ -13,6 +13,7 @@ constexpr char kShuffle[] = "exam/shuffleChoices";
 constexpr char kStudyMode[] = "exam/studyMode";
 constexpr char kHideClock[] = "exam/hideClock";
 constexpr char kReviewScreen[] = "exam/reviewScreen";
+constexpr char kTextSize[] = "view/textSizePercent";
 
 } // namespace
 
@@ -32,6 +33,7 @@ UserSettings::UserSettings(std::unique_ptr<QSettings> store)
                             .hideClock = read.value(kHideClock, standard.hideClock).toBool()}
                     .checked();
     m_reviewScreen = read.value(kReviewScreen, false).toBool();
+    m_textSizePercent = read.value(kTextSize, 100).toInt();
 }
 
 UserSettings::~UserSettings() = default;
@@ -65,8 +67,19 @@ void UserSettings::setExamOptions(const ExamOptions &options)
 void UserSettings::setReviewScreen(bool shown)
 {
     m_reviewScreen = shown;
+    keep(kReviewScreen, shown);
+}
+
+void UserSettings::setTextSizePercent(int percent)
+{
+    m_textSizePercent = percent;
+    keep(kTextSize, percent);
+}
+
+void UserSettings::keep(const char *key, const QVariant &value)
+{
     if (!m_store)
         return;
-    m_store->setValue(kReviewScreen, shown);
+    m_store->setValue(key, value);
     m_store->sync();
 }

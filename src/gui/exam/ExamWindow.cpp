@@ -12,6 +12,7 @@
 #include "gui/kit/ClockDisplay.h"
 #include "gui/kit/DiagramPicture.h"
 #include "gui/kit/QuestionTextBox.h"
+#include "gui/kit/TextSize.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -24,7 +25,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-ExamWindow::ExamWindow(ExamSession &session, Platform &platform)
+ExamWindow::ExamWindow(ExamSession &session, Platform &platform, TextSize &textSize)
     : m_session(session)
     , m_platform(platform)
     , m_shown(new BoundWidgets(session.questions(), this))
@@ -35,6 +36,7 @@ ExamWindow::ExamWindow(ExamSession &session, Platform &platform)
     appstyle::setColour(this, QPalette::Window, appstyle::kLightGrey);
     appstyle::maximize(this);
     buildControls();
+    textSize.follow(this, questionTexts(this) << m_feedback); // study mode's answer and explanation
     connect(&session.questions(), &DataSource::errorOccurred, this, &ExamWindow::reportError);
     connect(&session, &ExamSession::timeWarning, this, &ExamWindow::warnOfTime);
 }

@@ -16,6 +16,7 @@ class QuestionOverview;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class TextSize;
 struct Platform;
 
 // Form211: one drawn question of the exam session at a time, its four
@@ -32,7 +33,7 @@ class ExamWindow final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    ExamWindow(ExamSession &session, Platform &platform);
+    ExamWindow(ExamSession &session, Platform &platform, TextSize &textSize);
 
     bool load() override;
 
