@@ -14,6 +14,7 @@ constexpr char kStudyMode[] = "exam/studyMode";
 constexpr char kHideClock[] = "exam/hideClock";
 constexpr char kReviewScreen[] = "exam/reviewScreen";
 constexpr char kTextSize[] = "view/textSizePercent";
+constexpr char kHighContrast[] = "view/highContrast";
 
 } // namespace
 
@@ -34,6 +35,7 @@ UserSettings::UserSettings(std::unique_ptr<QSettings> store)
                     .checked();
     m_reviewScreen = read.value(kReviewScreen, false).toBool();
     m_textSizePercent = read.value(kTextSize, 100).toInt();
+    m_highContrast = read.value(kHighContrast, false).toBool();
 }
 
 UserSettings::~UserSettings() = default;
@@ -74,6 +76,12 @@ void UserSettings::setTextSizePercent(int percent)
 {
     m_textSizePercent = percent;
     keep(kTextSize, percent);
+}
+
+void UserSettings::setHighContrast(bool on)
+{
+    m_highContrast = on;
+    keep(kHighContrast, on);
 }
 
 void UserSettings::keep(const char *key, const QVariant &value)

@@ -7,8 +7,8 @@
 #include <QSettings>
 
 // The user's options, kept with Qt's per-user settings (application
-// "Corvantis"): the exam options, the review screen and the size of the
-// question texts, remembered from one run to the next.
+// "Corvantis"): the exam options, the review screen, the size of the
+// question texts and high contrast, remembered from one run to the next.
 // Without a settings store (the tests) they are kept for the run only.
 class UserSettings
 {
@@ -31,6 +31,10 @@ public:
     int textSizePercent() const { return m_textSizePercent; }
     void setTextSizePercent(int percent);
 
+    // Every window black with white text; off by default.
+    bool highContrast() const { return m_highContrast; }
+    void setHighContrast(bool on);
+
 private:
     void keep(const char *key, const QVariant &value);
 
@@ -38,4 +42,5 @@ private:
     ExamOptions m_options;
     bool m_reviewScreen = false;
     int m_textSizePercent = 100;
+    bool m_highContrast = false;
 };

@@ -9,6 +9,7 @@
 #include "gui/exam/TestInformationWindow.h"
 #include "gui/info/AboutBox.h"
 #include "gui/info/HelpPage.h"
+#include "gui/kit/AppStyle.h"
 #include "gui/kit/FocusFrames.h"
 #include "gui/platform/Launcher.h"
 #include "gui/platform/Platform.h"
@@ -32,6 +33,7 @@ Application::Application(Platform &platform, const QString &bankPath, std::uniqu
     m_database.setAccessFileHandler(
         [this](const QString &path) { return offerAccessConversion(m_platform.prompts, path); });
     focusframes::install();
+    appstyle::setHighContrast(m_settings.highContrast());
     registerWindows();
 }
 

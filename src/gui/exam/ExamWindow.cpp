@@ -71,7 +71,7 @@ void ExamWindow::buildControls()
     m_pause = new QPushButton(QStringLiteral("Pause Timer"), this);
     m_pause->setObjectName(QStringLiteral("LblPause"));
     m_pause->setAutoDefault(false);
-    m_pause->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid black; padding: 2px 6px; }"
+    m_pause->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(window-text); padding: 2px 6px; }"
                                           "QPushButton:focus { border: 2px solid palette(highlight); }"));
     QFont twelve = appstyle::formFont();
     twelve.setPointSize(12);

@@ -1,5 +1,7 @@
 #include "gui/kit/FocusFrames.h"
 
+#include "gui/kit/AppStyle.h"
+
 #include <QApplication>
 #include <QFocusFrame>
 #include <QPainter>
@@ -44,7 +46,7 @@ public:
             return;
         }
         painter->save();
-        painter->setPen(QPen(option->palette.color(QPalette::WindowText), kPen));
+        painter->setPen(QPen(appstyle::focusColour(option->palette), kPen));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option->rect).adjusted(kPen / 2.0, kPen / 2.0, -kPen / 2.0, -kPen / 2.0));
         painter->restore();
