@@ -97,6 +97,7 @@ private:
     QuestionOverview *m_overview = nullptr;
     QPushButton *m_pause = nullptr;
     QPushButton *m_exhibit = nullptr;
+    QLabel *m_pausedLine = nullptr;
     QLabel *m_reviewLine = nullptr;
     QPushButton *m_returnToReview = nullptr;
     std::optional<ReviewSet> m_reviewing; // the set chosen on the review screen

@@ -30,6 +30,11 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returned) const override
     {
+        // Drawn over the control in its window (or the scroll area it is in), not in the
+        // control's own parent: a button box or a group as tight as its buttons cut
+        // the frame down to the strip between two of them.
+        if (hint == SH_FocusFrame_AboveWidget)
+            return 1;
         if (hint == SH_FocusFrame_Mask && option) {
             if (auto *mask = qstyleoption_cast<QStyleHintReturnMask *>(returned))
                 mask->region = QRegion(option->rect) - option->rect.adjusted(kPen, kPen, -kPen, -kPen);
