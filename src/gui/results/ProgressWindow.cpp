@@ -68,8 +68,7 @@ QChartView *makeScoreChart(const QList<Attempt> &newestFirst, QWidget *parent)
     auto *chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    // Every pixel of a scaled screen goes to the plot: no frame, no rounded
-    // corners, no padding around the chart.
+    // The room of a scaled screen goes to the plot: no margins, no padding, no rounded corners.
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
