@@ -1,6 +1,8 @@
 // The Progress window's chart on a screen scaled to 200 %: its plot area
 // keeps a readable size and every point's marker is drawn whole inside it,
-// the first and last attempts and full and zero scores too.
+// the first and last attempts and full and zero scores too; in high contrast
+// it is black with white texts.
+#include "gui/kit/AppStyle.h"
 #include "gui/results/ProgressWindow.h"
 
 #include <QApplication>
@@ -76,6 +78,21 @@ private slots:
                                         .arg(plot.width())
                                         .arg(plot.height())));
             }
+        }
+    }
+
+    // Black behind white texts, as every window in high contrast.
+    void inHighContrastTheChartIsBlackWithWhiteTexts()
+    {
+        appstyle::setHighContrast(true);
+        ProgressWindow window(attempts(3));
+        appstyle::setHighContrast(false);
+        QChart *chart = window.findChild<QChartView *>(QStringLiteral("chtScores"))->chart();
+        QCOMPARE(chart->backgroundBrush().color(), QColor(Qt::black));
+        QCOMPARE(chart->legend()->labelColor(), QColor(Qt::white));
+        for (const QAbstractAxis *axis : chart->axes()) {
+            QCOMPARE(axis->labelsColor(), QColor(Qt::white));
+            QCOMPARE(axis->titleBrush().color(), QColor(Qt::white));
         }
     }
 };

@@ -161,6 +161,12 @@ private slots:
         m_program->click(WindowId::Exam, QStringLiteral("cmdEndExam"));
         QVERIFY(m_program->isVisible(WindowId::ReviewScreen));
         QVERIFY(fits(WindowId::ReviewScreen));
+        m_program->fakes.prompts.queueAnswer(Prompts::Answer::Yes); // the open questions
+        m_program->click(WindowId::ReviewScreen, QStringLiteral("cmdEndExam"));
+        m_program->click(WindowId::ScoreSheet, QStringLiteral("CmdAnswers"));
+        QVERIFY(m_program->isVisible(WindowId::WrongAnswers1));
+        QCOMPARE(shownPercent(WindowId::WrongAnswers1, "Text1"), 200);
+        QVERIFY(fits(WindowId::WrongAnswers1));
         m_program->control<QAction>(WindowId::Main, QStringLiteral("menuFileSubExam2"))->trigger();
         QVERIFY(m_program->isVisible(WindowId::Review2));
         QCOMPARE(shownPercent(WindowId::Review2), 200);

@@ -111,10 +111,22 @@ QChartView *makeScoreChart(const QList<Attempt> &newestFirst, QWidget *parent)
     passLine->setName(QStringLiteral("Pass mark (%1)").arg(kPassScore));
     passLine->append(1, kPassScore);
     passLine->append(lastAttempt, kPassScore);
-    passLine->setPen(QPen(appstyle::kDarkRed, 2, Qt::DashLine));
+    passLine->setPen(QPen(appstyle::highContrast() ? appstyle::kContrastYellow : appstyle::kDarkRed, 2, Qt::DashLine));
     chart->addSeries(passLine);
     passLine->attachAxis(attempts);
     passLine->attachAxis(points);
+
+    // High contrast: black, its texts white, as every window.
+    if (appstyle::highContrast()) {
+        chart->setBackgroundBrush(Qt::black);
+        chart->legend()->setLabelColor(Qt::white);
+        for (QAbstractAxis *axis : chart->axes()) {
+            axis->setLabelsColor(Qt::white);
+            axis->setTitleBrush(Qt::white);
+            axis->setLinePenColor(Qt::white);
+            axis->setGridLineColor(QColor(0x80, 0x80, 0x80));
+        }
+    }
 
     auto *view = new QChartView(chart, parent);
     view->setObjectName(QStringLiteral("chtScores"));
