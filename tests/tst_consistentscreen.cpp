@@ -19,19 +19,6 @@ class TestConsistentScreen : public QObject
 private:
     std::unique_ptr<ProgramFixture> m_program;
 
-    QWidget *startExam()
-    {
-        m_program->bank.addMixedQuestions(1, 1, 60, [](int) { return QVariant(); });
-        m_program->bank.addTestInformation();
-        m_program->startExam(1);
-        m_program->fakes.prompts.clear(); // the name's input box
-        QWidget *exam = m_program->window(WindowId::Exam);
-        exam->activateWindow();
-        if (!QTest::qWaitForWindowActive(exam))
-            qWarning("the exam window does not become active");
-        return exam;
-    }
-
     // Where the frame around the control with the focus is cut off by the
     // widget it is drawn in; nothing when it is whole.
     static QString cutFrame(QWidget *focused)
@@ -59,7 +46,7 @@ private slots:
 
     void aPauseIsSaidOnTheExamWindowUntilTheTimerRunsAgain()
     {
-        startExam();
+        QVERIFY(m_program->startActiveExam());
         const QLabel *paused = m_program->control<QLabel>(WindowId::Exam, QStringLiteral("lblPaused"));
         QVERIFY(!paused->isVisible());
         auto *pause = m_program->control<QPushButton>(WindowId::Exam, QStringLiteral("LblPause"));
@@ -77,7 +64,8 @@ private slots:
 
     void closingByTheFrameAsksWithNoAsTheDefault()
     {
-        QWidget *exam = startExam();
+        QWidget *exam = m_program->startActiveExam();
+        QVERIFY(exam);
         m_program->fakes.prompts.queueAnswer(Prompts::Answer::No);
         QVERIFY(!exam->close());
         QCOMPARE(m_program->fakes.prompts.shown().size(), 1);
@@ -88,7 +76,8 @@ private slots:
 
     void theFocusFrameIsDrawnWhole()
     {
-        QWidget *exam = startExam();
+        QWidget *exam = m_program->startActiveExam();
+        QVERIFY(exam);
         for (const char *name : {"text2(0)", "Option1", "Option4", "CmdNextQ", "cmdEndExam"})
             QCOMPARE(cutFrame(m_program->control<QWidget>(WindowId::Exam, QString::fromLatin1(name))), QString());
 

@@ -129,13 +129,8 @@ private slots:
         QCOMPARE(main->palette().color(QPalette::Window), QColor(Qt::black));
         QCOMPARE(lowContrastIn(main), QString());
 
-        m_program->bank.addMixedQuestions(1, 1, 60, [](int) { return QVariant(); });
-        m_program->bank.addTestInformation();
-        m_program->startExam(1);
-        m_program->fakes.prompts.clear();
-        QWidget *exam = m_program->window(WindowId::Exam);
-        exam->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(exam));
+        QWidget *exam = m_program->startActiveExam();
+        QVERIFY(exam);
         QTest::keyClick(exam, Qt::Key_2, Qt::ControlModifier); // struck out
         QCOMPARE(lowContrastIn(exam), QString());
         QCOMPARE(exam->palette().color(QPalette::Window), QColor(Qt::black));

@@ -27,24 +27,6 @@ private:
         return qRound(m_program->control<QTextEdit>(id, QString::fromLatin1(box))->font().pointSizeF() * 100 / 9.75);
     }
 
-    QWidget *startExam()
-    {
-        m_program->bank.addMixedQuestions(1, 1, 60, [](int) { return QVariant(); });
-        m_program->bank.addTestInformation();
-        m_program->startExam(1);
-        m_program->fakes.prompts.clear(); // the name's input box
-        return activated(WindowId::Exam);
-    }
-
-    QWidget *activated(WindowId id)
-    {
-        QWidget *window = m_program->window(id);
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("the window does not become active");
-        return window;
-    }
-
     static void press(QWidget *window, Qt::Key key, int times = 1)
     {
         for (int n = 0; n < times; ++n)
@@ -85,7 +67,8 @@ private slots:
     void keysSizeQuestionChoicesAndFeedbackAndStopAtTheEnds()
     {
         m_program->app.settings().setExamOptions(ExamOptions{.studyMode = true});
-        QWidget *exam = startExam();
+        QWidget *exam = m_program->startActiveExam();
+        QVERIFY(exam);
         press(exam, Qt::Key_Plus);
         QCOMPARE(shownPercent(WindowId::Exam), 125);
         press(exam, Qt::Key_Equal); // Ctrl++ without Shift
@@ -114,14 +97,17 @@ private slots:
     // chosen on the exam window, and its keys change the exam window's too.
     void aWindowOpenedLaterShowsTheSizeChosen()
     {
-        QWidget *exam = startExam();
+        QWidget *exam = m_program->startActiveExam();
+        QVERIFY(exam);
         press(exam, Qt::Key_Plus, 3);
         QCOMPARE(m_program->app.settings().textSizePercent(), 175);
         m_program->click(WindowId::Exam, QStringLiteral("Command1"));
         QVERIFY(m_program->isVisible(WindowId::ShowAnswer));
         QCOMPARE(shownPercent(WindowId::ShowAnswer), 175);
         QCOMPARE(shownPercent(WindowId::ShowAnswer, "Text3"), 175); // the explanation
-        press(activated(WindowId::ShowAnswer), Qt::Key_0);
+        QWidget *answer = m_program->activate(WindowId::ShowAnswer);
+        QVERIFY(answer);
+        press(answer, Qt::Key_0);
         QCOMPARE(shownPercent(WindowId::ShowAnswer), 100);
         QCOMPARE(shownPercent(WindowId::Exam), 100);
     }
@@ -147,7 +133,8 @@ private slots:
     {
         m_program->app.settings().setReviewScreen(true);
         m_program->bank.addQuestions(2, 1, 5);
-        QWidget *exam = startExam();
+        QWidget *exam = m_program->startActiveExam();
+        QVERIFY(exam);
         press(exam, Qt::Key_Plus, 4);
         const QSize screen(1024, 768);
         const auto fits = [&](WindowId id) {
