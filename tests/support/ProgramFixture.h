@@ -46,6 +46,24 @@ struct ProgramFixture {
         click(WindowId::StartNotice, QStringLiteral("OKButton"));
     }
 
+    // Makes a window the active one, so that its keys reach it; nullptr when it does not become active.
+    QWidget *activate(WindowId id)
+    {
+        QWidget *shown = window(id);
+        shown->activateWindow();
+        return QTest::qWaitForWindowActive(shown) ? shown : nullptr;
+    }
+
+    // Exam 1 on 60 questions of every kind, its window active; nullptr when it is not.
+    QWidget *startActiveExam()
+    {
+        bank.addMixedQuestions(1, 1, 60, [](int) { return QVariant(); });
+        bank.addTestInformation();
+        startExam(1);
+        fakes.prompts.clear(); // the name's input box
+        return activate(WindowId::Exam);
+    }
+
     // Runs exam n on the draw already stored in tblRandom and ends it with
     // End Exam, as the candidate would: the score sheet is then on screen.
     QWidget *endStoredExam(int exam, const QString &name = QStringLiteral("Ada Lovelace"))

@@ -13,6 +13,8 @@ constexpr char kShuffle[] = "exam/shuffleChoices";
 constexpr char kStudyMode[] = "exam/studyMode";
 constexpr char kHideClock[] = "exam/hideClock";
 constexpr char kReviewScreen[] = "exam/reviewScreen";
+constexpr char kTextSize[] = "view/textSizePercent";
+constexpr char kHighContrast[] = "view/highContrast";
 
 } // namespace
 
@@ -32,6 +34,8 @@ UserSettings::UserSettings(std::unique_ptr<QSettings> store)
                             .hideClock = read.value(kHideClock, standard.hideClock).toBool()}
                     .checked();
     m_reviewScreen = read.value(kReviewScreen, false).toBool();
+    m_textSizePercent = read.value(kTextSize, 100).toInt();
+    m_highContrast = read.value(kHighContrast, false).toBool();
 }
 
 UserSettings::~UserSettings() = default;
@@ -65,8 +69,25 @@ void UserSettings::setExamOptions(const ExamOptions &options)
 void UserSettings::setReviewScreen(bool shown)
 {
     m_reviewScreen = shown;
+    keep(kReviewScreen, shown);
+}
+
+void UserSettings::setTextSizePercent(int percent)
+{
+    m_textSizePercent = percent;
+    keep(kTextSize, percent);
+}
+
+void UserSettings::setHighContrast(bool on)
+{
+    m_highContrast = on;
+    keep(kHighContrast, on);
+}
+
+void UserSettings::keep(const char *key, const QVariant &value)
+{
     if (!m_store)
         return;
-    m_store->setValue(kReviewScreen, shown);
+    m_store->setValue(key, value);
     m_store->sync();
 }

@@ -9,6 +9,7 @@
 #include "gui/exam/TestInformationWindow.h"
 #include "gui/info/AboutBox.h"
 #include "gui/info/HelpPage.h"
+#include "gui/kit/AppStyle.h"
 #include "gui/kit/FocusFrames.h"
 #include "gui/platform/Launcher.h"
 #include "gui/platform/Platform.h"
@@ -25,12 +26,14 @@ Application::Application(Platform &platform, const QString &bankPath, std::uniqu
     : m_platform(platform)
     , m_database(bankPath.isEmpty() ? QString::fromLatin1(bank::kDatabaseFileName) : bankPath)
     , m_settings(std::move(settings))
-    , m_flow(m_database, platform, m_windows, m_settings)
+    , m_textSize(m_settings)
+    , m_flow(m_database, platform, m_windows, m_settings, m_textSize)
 {
     // Whichever window first needs the bank asks about an Access file found in its place.
     m_database.setAccessFileHandler(
         [this](const QString &path) { return offerAccessConversion(m_platform.prompts, path); });
     focusframes::install();
+    appstyle::setHighContrast(m_settings.highContrast());
     registerWindows();
 }
 
@@ -128,7 +131,7 @@ void Application::registerWindows()
     for (const ReviewWindowEntry &review : reviewWindows()) {
         const WindowId id = reviewWindowId(review.exam);
         m_windows.registerWindow(id, [this, &review, id] {
-            auto *window = new ReviewWindow(review, m_database, m_platform);
+            auto *window = new ReviewWindow(review, m_database, m_platform, m_textSize);
             QObject::connect(window, &ReviewWindow::exhibitRequested, &m_flow,
                              [this, id](const QString &file) { m_flow.showExhibit(file, id, id); });
             QObject::connect(window, &ReviewWindow::endRequested, &m_flow,

@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 #include "core/platform/UserSettings.h"
 #include "gui/app/ExamFlow.h"
+#include "gui/kit/TextSize.h"
 #include "gui/kit/WindowRegistry.h"
 
 #include <memory>
@@ -38,6 +39,7 @@ public:
     WindowDirectory &windows() { return m_windows; }
     ExamFlow &flow() { return m_flow; }
     UserSettings &settings() { return m_settings; }
+    TextSize &textSize() { return m_textSize; }
 
 private:
     void registerWindows();
@@ -50,6 +52,7 @@ private:
     Database m_database;
     WindowRegistry m_windows;
     UserSettings m_settings;
+    TextSize m_textSize;
     ExamFlow m_flow; // after the bank: its session is gone before the connection
     std::unique_ptr<RoomLink> m_room;
 };

@@ -25,11 +25,13 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
-ExamFlow::ExamFlow(Database &database, Platform &platform, WindowDirectory &windows, const UserSettings &settings)
+ExamFlow::ExamFlow(Database &database, Platform &platform, WindowDirectory &windows, const UserSettings &settings,
+                   TextSize &textSize)
     : m_database(database)
     , m_platform(platform)
     , m_windows(windows)
     , m_settings(settings)
+    , m_textSize(textSize)
 {
 }
 
@@ -106,7 +108,7 @@ bool ExamFlow::runExam(std::unique_ptr<ExamSession> session, std::unique_ptr<Exa
     // Queued: the window whose move found it finishes that move first.
     connect(&running, &ExamSession::bankLost, this, &ExamFlow::endLostExam, Qt::QueuedConnection);
     const bool shown = m_windows.showNew(WindowId::Exam, [&] {
-        auto *window = new ExamWindow(running, m_platform);
+        auto *window = new ExamWindow(running, m_platform, m_textSize);
         connect(window, &ExamWindow::answerRequested, this, &ExamFlow::showAnswer);
         connect(window, &ExamWindow::exhibitRequested, this,
                 [this](const QString &file) { showExhibit(file, WindowId::Exam, WindowId::Exam); });
@@ -135,7 +137,7 @@ void ExamFlow::showReviewScreen()
     if (!m_session || !exam)
         return;
     const bool shown = m_windows.showNew(WindowId::ReviewScreen, [&] {
-        auto *screen = new ReviewScreen(*m_session, m_platform);
+        auto *screen = new ReviewScreen(*m_session, m_platform, m_textSize);
         connect(screen, &ReviewScreen::reviewRequested, this, [this, exam](const ReviewSet &set) {
             exam->review(set);
             showInstead(m_windows, WindowId::Exam, WindowId::ReviewScreen);
@@ -157,7 +159,7 @@ void ExamFlow::showAnswer(qint64 questionId)
         return;
     const int exam = m_session->exam();
     const bool shown = m_windows.showNew(WindowId::ShowAnswer, [&] {
-        auto *window = new ShowAnswerWindow(questionId, exam, m_database, m_platform);
+        auto *window = new ShowAnswerWindow(questionId, exam, m_database, m_platform, m_textSize);
         // The exhibit's Return goes on to the exam window.
         connect(window, &ShowAnswerWindow::exhibitRequested, this,
                 [this](const QString &file) { showExhibit(file, WindowId::ShowAnswer, WindowId::Exam); });
@@ -309,7 +311,7 @@ void ExamFlow::viewWrongAnswers()
     ExamSession &ended = *m_session;
     const WrongAnswerDesign &design = wrongAnswerDesigns()[ended.exam() - 1];
     const bool shown = m_windows.showNew(id, [&] {
-        auto *window = new WrongAnswerWindow(design, ended, m_database, m_platform);
+        auto *window = new WrongAnswerWindow(design, ended, m_database, m_platform, m_textSize);
         connect(window, &WrongAnswerWindow::exhibitRequested, this,
                 [this, id](const QString &file) { showExhibit(file, id, id); });
         connect(window, &WrongAnswerWindow::scoreReportRequested, this, &ExamFlow::backToScoreSheet);

@@ -17,6 +17,7 @@ class Database;
 class ExamSession;
 class ProgressWindow;
 class QWidget;
+class TextSize;
 class UserSettings;
 struct Platform;
 
@@ -34,7 +35,8 @@ class ExamFlow final : public QObject
 
 public:
     // Each exam is started with the options of the settings as they are at its start.
-    ExamFlow(Database &database, Platform &platform, WindowDirectory &windows, const UserSettings &settings);
+    ExamFlow(Database &database, Platform &platform, WindowDirectory &windows, const UserSettings &settings,
+             TextSize &textSize);
     ~ExamFlow();
 
     // The exam under way, from the start notice's OK to the score sheet's Exit.
@@ -153,6 +155,7 @@ private:
     Platform &m_platform;
     WindowDirectory &m_windows;
     const UserSettings &m_settings;
+    TextSize &m_textSize;
     std::optional<PendingStart> m_pending;
     std::unique_ptr<ExamSession> m_session;
     std::unique_ptr<ExamLock> m_lock; // the running exam's, released when its session ends

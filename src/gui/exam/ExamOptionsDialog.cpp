@@ -27,6 +27,7 @@ ExamOptionsDialog::ExamOptionsDialog(UserSettings &settings, QWidget *parent)
     , m_studyMode(new QCheckBox(QStringLiteral("Stud&y mode: show whether each answer is right"), this))
     , m_hideClock(new QCheckBox(QStringLiteral("Hide the c&lock"), this))
     , m_reviewScreen(new QCheckBox(QStringLiteral("Re&view screen at End Exam"), this))
+    , m_highContrast(new QCheckBox(QStringLiteral("High contrast"), this))
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Exam Options"));
@@ -49,6 +50,12 @@ ExamOptionsDialog::ExamOptionsDialog(UserSettings &settings, QWidget *parent)
     m_reviewScreen->setObjectName(QStringLiteral("chkReviewScreen"));
     m_reviewScreen->setAccessibleDescription(
         QStringLiteral("While questions are open, End Exam lists every question with its state first"));
+    m_highContrast->setObjectName(QStringLiteral("chkHighContrast"));
+    // Alt+H reaches it, told by its tip and description rather than an underlined letter.
+    m_highContrast->setShortcut(QKeySequence(Qt::ALT | Qt::Key_H));
+    m_highContrast->setToolTip(QStringLiteral("Alt+H"));
+    m_highContrast->setAccessibleDescription(
+        QStringLiteral("Alt+H: every window black, its texts white, the focus frame and the marks yellow"));
 
     connect(m_questions, &QSpinBox::valueChanged, this, &ExamOptionsDialog::scaleTime);
     connect(m_minutes, &QSpinBox::valueChanged, this, [this] {
@@ -66,6 +73,7 @@ ExamOptionsDialog::ExamOptionsDialog(UserSettings &settings, QWidget *parent)
     form->addRow(QString(), m_studyMode);
     form->addRow(QString(), m_hideClock);
     form->addRow(QString(), m_reviewScreen);
+    form->addRow(QString(), m_highContrast);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
@@ -89,6 +97,7 @@ bool ExamOptionsDialog::load()
 {
     showOptions(m_settings.examOptions());
     m_reviewScreen->setChecked(m_settings.reviewScreen());
+    m_highContrast->setChecked(m_settings.highContrast());
     m_questions->setFocus();
     return true;
 }
@@ -145,5 +154,7 @@ void ExamOptionsDialog::keep()
 {
     m_settings.setExamOptions(shown());
     m_settings.setReviewScreen(m_reviewScreen->isChecked());
+    m_settings.setHighContrast(m_highContrast->isChecked());
+    appstyle::setHighContrast(m_highContrast->isChecked());
     accept();
 }

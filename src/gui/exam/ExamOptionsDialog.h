@@ -12,8 +12,9 @@ class UserSettings;
 
 // frmOptions, "Exam Options": how the exams started from now on are shaped
 // (the number of questions, the time limit or none, extra time, shuffled
-// choices, study mode, a hidden clock), and whether End Exam shows the
-// review screen while questions are open. OK keeps them in the user's
+// choices, study mode, a hidden clock), whether End Exam shows the
+// review screen while questions are open, and high contrast, which every
+// window shows at once. OK keeps them in the user's
 // settings; Cancel leaves them as they were; Restore Defaults shows the
 // fixed exam's, kept at OK.
 class ExamOptionsDialog final : public QDialog, public LoadableWindow
@@ -44,6 +45,7 @@ private:
     QCheckBox *m_studyMode;
     QCheckBox *m_hideClock;
     QCheckBox *m_reviewScreen;
+    QCheckBox *m_highContrast;
     bool m_minutesSet = false; // the candidate changed the limit: it no longer follows the count
     bool m_showing = false;
 };

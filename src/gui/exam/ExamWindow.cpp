@@ -12,6 +12,7 @@
 #include "gui/kit/ClockDisplay.h"
 #include "gui/kit/DiagramPicture.h"
 #include "gui/kit/QuestionTextBox.h"
+#include "gui/kit/TextSize.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -24,7 +25,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-ExamWindow::ExamWindow(ExamSession &session, Platform &platform)
+ExamWindow::ExamWindow(ExamSession &session, Platform &platform, TextSize &textSize)
     : m_session(session)
     , m_platform(platform)
     , m_shown(new BoundWidgets(session.questions(), this))
@@ -35,6 +36,7 @@ ExamWindow::ExamWindow(ExamSession &session, Platform &platform)
     appstyle::setColour(this, QPalette::Window, appstyle::kLightGrey);
     appstyle::maximize(this);
     buildControls();
+    textSize.follow(this, questionTexts(this) << m_feedback); // study mode's answer and explanation
     connect(&session.questions(), &DataSource::errorOccurred, this, &ExamWindow::reportError);
     connect(&session, &ExamSession::timeWarning, this, &ExamWindow::warnOfTime);
 }
@@ -69,8 +71,10 @@ void ExamWindow::buildControls()
     m_pause = new QPushButton(QStringLiteral("Pause Timer"), this);
     m_pause->setObjectName(QStringLiteral("LblPause"));
     m_pause->setAutoDefault(false);
-    m_pause->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid black; padding: 2px 6px; }"
-                                          "QPushButton:focus { border: 2px solid palette(highlight); }"));
+    // The focus's thicker border takes the room of a margin, so the button keeps its size.
+    m_pause->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid palette(window-text); margin: 1px; padding: 2px 6px; }"
+                       "QPushButton:focus { border: 2px solid palette(highlight); margin: 0px; }"));
     QFont twelve = appstyle::formFont();
     twelve.setPointSize(12);
     m_pause->setFont(twelve);
@@ -157,6 +161,18 @@ void ExamWindow::buildControls()
         new QLabel(QStringLiteral("Select the best Choice(s). Choose only ONE choice unless specified above."), this);
     bestChoice->setObjectName(QStringLiteral("lblBestChoice"));
     appstyle::setColour(bestChoice, QPalette::WindowText, Qt::red);
+    // That the clock stands still, on a line that is there anyway, so that nothing moves when it shows.
+    m_pausedLine = new QLabel(QStringLiteral("The timer is paused."), this);
+    m_pausedLine->setObjectName(QStringLiteral("lblPaused"));
+    m_pausedLine->setFont(appstyle::formFont(true));
+    QSizePolicy keepRoom = m_pausedLine->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_pausedLine->setSizePolicy(keepRoom);
+    m_pausedLine->hide();
+    auto *bestChoiceRow = new QHBoxLayout;
+    bestChoiceRow->addWidget(bestChoice);
+    bestChoiceRow->addStretch();
+    bestChoiceRow->addWidget(m_pausedLine);
 
     // The four choices: option button and check box on the same spot, then the text.
     m_choices = new ChoiceGrid({.use = ChoiceGrid::Use::Answering,
@@ -221,7 +237,7 @@ void ExamWindow::buildControls()
     layout->addLayout(top);
     layout->addLayout(reviewRow);
     layout->addLayout(questionRow, 3);
-    layout->addWidget(bestChoice);
+    layout->addLayout(bestChoiceRow);
     layout->addLayout(choices, 4);
     layout->addWidget(m_feedback);
     layout->addLayout(overview);
@@ -265,6 +281,7 @@ void ExamWindow::togglePause()
 {
     const bool paused = m_session.togglePause();
     m_pause->setText(paused ? QStringLiteral("Restart Timer") : QStringLiteral("Pause Timer"));
+    m_pausedLine->setVisible(paused);
 }
 
 void ExamWindow::next()
@@ -507,7 +524,8 @@ void ExamWindow::reportError(const QString &message)
     m_platform.prompts.message(this, message, Prompts::Icon::Critical);
 }
 
-// Closing by the frame asks whether to end the exam; No keeps it running.
+// Closing by the frame asks whether to end the exam, No the default as at
+// End Exam; No keeps it running.
 void ExamWindow::closeEvent(QCloseEvent *event)
 {
     if (m_session.isFinished()) {
@@ -519,6 +537,7 @@ void ExamWindow::closeEvent(QCloseEvent *event)
     QString question = ReviewScreen::openQuestionsText(m_session);
     if (question.isEmpty())
         question = QStringLiteral("Do you want to end the exam now?");
-    if (m_platform.prompts.askYesNo(this, question, Prompts::Icon::Question) == Prompts::Answer::Yes)
+    if (m_platform.prompts.askYesNo(this, question, Prompts::Icon::Question, {}, Prompts::Answer::No)
+        == Prompts::Answer::Yes)
         finishExam();
 }

@@ -16,6 +16,7 @@ class QuestionOverview;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class TextSize;
 struct Platform;
 
 // Form211: one drawn question of the exam session at a time, its four
@@ -32,7 +33,7 @@ class ExamWindow final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    ExamWindow(ExamSession &session, Platform &platform);
+    ExamWindow(ExamSession &session, Platform &platform, TextSize &textSize);
 
     bool load() override;
 
@@ -96,6 +97,7 @@ private:
     QuestionOverview *m_overview = nullptr;
     QPushButton *m_pause = nullptr;
     QPushButton *m_exhibit = nullptr;
+    QLabel *m_pausedLine = nullptr;
     QLabel *m_reviewLine = nullptr;
     QPushButton *m_returnToReview = nullptr;
     std::optional<ReviewSet> m_reviewing; // the set chosen on the review screen

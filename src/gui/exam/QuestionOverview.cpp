@@ -1,6 +1,7 @@
 #include "gui/exam/QuestionOverview.h"
 
 #include "core/exam/ExamSession.h"
+#include "gui/kit/AppStyle.h"
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
@@ -102,13 +103,18 @@ public:
         const QRect cell = option.rect.adjusted(1, 1, -2, -2);
         const QPalette &palette = option.palette;
 
+        // High contrast keeps every shape: an answered cell is filled white, a flag is yellow.
+        const bool contrast = appstyle::highContrast();
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
-        const QColor fill = answered ? QColor(0x3a, 0x5f, 0x8f) : palette.color(QPalette::Base);
-        const QColor ink = answered ? QColor(Qt::white) : palette.color(QPalette::Text);
+        const QColor answeredFill = contrast ? QColor(Qt::white) : QColor(0x3a, 0x5f, 0x8f);
+        const QColor fill = answered ? answeredFill : palette.color(QPalette::Base);
+        const QColor ink =
+            answered ? (contrast ? QColor(Qt::black) : QColor(Qt::white)) : palette.color(QPalette::Text);
         painter->fillRect(cell, fill);
-        painter->setPen(
-            QPen(onScreen ? palette.color(QPalette::WindowText) : QColor(0x70, 0x70, 0x70), onScreen ? 3 : 1));
+        const QColor edge = contrast ? palette.color(QPalette::Text) : QColor(0x70, 0x70, 0x70);
+        const QColor onScreenEdge = contrast ? appstyle::kContrastYellow : palette.color(QPalette::WindowText);
+        painter->setPen(QPen(onScreen ? onScreenEdge : edge, onScreen ? 3 : 1));
         painter->drawRect(onScreen ? cell.adjusted(1, 1, -1, -1) : cell);
 
         painter->setPen(ink);
@@ -133,11 +139,12 @@ public:
             flag.lineTo(pole + QPointF(6, 2.5));
             flag.lineTo(pole + QPointF(0, 5));
             flag.closeSubpath();
-            painter->fillPath(flag, answered ? QColor(0xff, 0xd0, 0x40) : QColor(0xc0, 0x00, 0x00));
+            const QColor flagFill = answered ? QColor(0xff, 0xd0, 0x40) : QColor(0xc0, 0x00, 0x00);
+            painter->fillPath(flag, contrast ? appstyle::kContrastYellow : flagFill);
             painter->drawPath(flag);
         }
         if (option.state.testFlag(QStyle::State_HasFocus)) {
-            QPen ring(palette.color(QPalette::Highlight), 2, Qt::DashLine);
+            QPen ring(contrast && answered ? ink : palette.color(QPalette::Highlight), 2, Qt::DashLine);
             painter->setPen(ring);
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(QRectF(cell).adjusted(3.5, 3.5, -3.5, -3.5));

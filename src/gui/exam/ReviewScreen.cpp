@@ -2,6 +2,7 @@
 
 #include "core/exam/ExamSession.h"
 #include "gui/kit/AppStyle.h"
+#include "gui/kit/TextSize.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -13,7 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-ReviewScreen::ReviewScreen(ExamSession &session, Platform &platform)
+ReviewScreen::ReviewScreen(ExamSession &session, Platform &platform, TextSize &textSize)
     : m_session(session)
     , m_platform(platform)
     , m_list(new QTreeWidget(this))
@@ -68,6 +69,7 @@ ReviewScreen::ReviewScreen(ExamSession &session, Platform &platform)
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     fillList();
+    textSize.follow(this, {m_list});
 }
 
 // One row a question, in the exam's order; the question on screen is the current row.

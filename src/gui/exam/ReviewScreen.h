@@ -7,6 +7,7 @@
 class ExamSession;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TextSize;
 struct Platform;
 
 // frmReviewScreen, "Review": End Exam's stop before the end while questions
@@ -20,7 +21,7 @@ class ReviewScreen final : public QWidget
     Q_OBJECT
 
 public:
-    ReviewScreen(ExamSession &session, Platform &platform);
+    ReviewScreen(ExamSession &session, Platform &platform, TextSize &textSize);
 
     // The question End Exam and the exam window's frame ask; empty when nothing is open.
     static QString openQuestionsText(const ExamSession &session);

@@ -9,6 +9,7 @@
 #include "gui/kit/ChoiceGrid.h"
 #include "gui/kit/ClockDisplay.h"
 #include "gui/kit/QuestionTextBox.h"
+#include "gui/kit/TextSize.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -20,7 +21,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-ShowAnswerWindow::ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform)
+ShowAnswerWindow::ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform,
+                                   TextSize &textSize)
     : m_questionId(questionId)
     , m_exam(exam)
     , m_platform(platform)
@@ -33,6 +35,7 @@ ShowAnswerWindow::ShowAnswerWindow(qint64 questionId, int exam, Database &databa
     appstyle::setColour(this, QPalette::Window, appstyle::kLightGrey);
     appstyle::maximize(this);
     buildControls();
+    textSize.follow(this, questionTexts(this));
     connect(m_answer, &DataSource::errorOccurred, this, &ShowAnswerWindow::reportError);
 }
 

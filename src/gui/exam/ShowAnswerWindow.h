@@ -8,6 +8,7 @@ class BoundWidgets;
 class DataSource;
 class Database;
 class QTextEdit;
+class TextSize;
 class TickClock;
 struct Platform;
 
@@ -21,7 +22,7 @@ class ShowAnswerWindow final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform);
+    ShowAnswerWindow(qint64 questionId, int exam, Database &database, Platform &platform, TextSize &textSize);
 
     bool load() override;
 

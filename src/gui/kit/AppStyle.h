@@ -21,9 +21,23 @@ QFont courierFont();
 inline constexpr QColor kFormGrey(0xc0, 0xc0, 0xc0);  // a grey form background
 inline constexpr QColor kLightGrey(0xd4, 0xd0, 0xc8); // the light grey of buttons and boxes
 inline constexpr QColor kDarkRed(0x80, 0x00, 0x00);
+inline constexpr QColor kStruckText(0x70, 0x70, 0x70); // a struck-out choice: dimmed, still readable on white
+inline constexpr QColor kContrastYellow(0xff, 0xff, 0x00);
 
 // Gives a widget one colour of its palette; a Window colour fills its background.
+// In high contrast a background shows black and a text white (a dimmed one light grey).
 void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
+
+// High contrast, for low vision: every window black, its texts white, the
+// focus frame and the marks yellow. Switched at once in every window open.
+bool highContrast();
+void setHighContrast(bool on);
+
+// The colours of high contrast.
+QPalette highContrastPalette();
+
+// The colour of the focus frame on a palette: yellow in high contrast, else the text's.
+QColor focusColour(const QPalette &palette);
 
 // The desktop colour behind the main window.
 QColor desktopColour();

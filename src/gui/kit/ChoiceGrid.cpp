@@ -111,7 +111,6 @@ ChoiceGrid::ChoiceGrid(const Design &design, BoundWidgets &shown, QWidget *windo
     if (design.options && m_use == Use::Answering)
         connectOptionRule(m_boxes);
     if (design.strikes) {
-        m_answerText = m_answers[0]->palette().color(QPalette::Text);
         for (int n = 0; n < 4; ++n)
             connectStrikes(n, window);
     }
@@ -151,10 +150,8 @@ void ChoiceGrid::showStruck(const std::array<bool, 4> &bySlot)
         QFont font = m_answers[n]->font();
         font.setStrikeOut(struck);
         m_answers[n]->setFont(font);
-        QPalette palette = m_answers[n]->palette();
-        // Dimmed, yet still readable (about 5:1 on white): a strike can be a mistake.
-        palette.setColor(QPalette::Text, struck ? QColor(0x70, 0x70, 0x70) : m_answerText);
-        m_answers[n]->setPalette(palette);
+        // Dimmed, yet still readable: a strike can be a mistake.
+        appstyle::setColour(m_answers[n], QPalette::Text, struck ? appstyle::kStruckText : QColor(Qt::black));
         QList<QWidget *> described{m_boxes.checks[n]};
         if (m_boxes.options[n])
             described << m_boxes.options[n];

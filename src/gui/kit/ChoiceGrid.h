@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QGridLayout>
 #include <QList>
 #include <QString>
@@ -100,5 +99,4 @@ private:
     QString m_questionType;
     bool m_layingOut = false;
     std::array<bool, 4> m_struck{}; // by row
-    QColor m_answerText;            // of a choice not struck out
 };

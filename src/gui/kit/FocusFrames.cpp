@@ -1,5 +1,7 @@
 #include "gui/kit/FocusFrames.h"
 
+#include "gui/kit/AppStyle.h"
+
 #include <QApplication>
 #include <QFocusFrame>
 #include <QPainter>
@@ -28,6 +30,11 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returned) const override
     {
+        // Drawn over the control in its window (or the scroll area it is in), not in the
+        // control's own parent: a button box or a group as tight as its buttons cut
+        // the frame down to the strip between two of them.
+        if (hint == SH_FocusFrame_AboveWidget)
+            return 1;
         if (hint == SH_FocusFrame_Mask && option) {
             if (auto *mask = qstyleoption_cast<QStyleHintReturnMask *>(returned))
                 mask->region = QRegion(option->rect) - option->rect.adjusted(kPen, kPen, -kPen, -kPen);
@@ -44,7 +51,7 @@ public:
             return;
         }
         painter->save();
-        painter->setPen(QPen(option->palette.color(QPalette::WindowText), kPen));
+        painter->setPen(QPen(appstyle::focusColour(option->palette), kPen));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option->rect).adjusted(kPen / 2.0, kPen / 2.0, -kPen / 2.0, -kPen / 2.0));
         painter->restore();

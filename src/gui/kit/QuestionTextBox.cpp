@@ -5,10 +5,17 @@
 #include <QAccessible>
 #include <QTextEdit>
 
+namespace {
+
+constexpr char kQuestionText[] = "questionText";
+
+} // namespace
+
 QTextEdit *questionTextBox(QWidget *parent, const QString &name, const QString &accessibleName)
 {
     auto *box = new QTextEdit(parent);
     box->setObjectName(name);
+    box->setProperty(kQuestionText, true);
     box->setAccessibleName(accessibleName);
     box->setReadOnly(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -19,6 +26,15 @@ QTextEdit *questionTextBox(QWidget *parent, const QString &name, const QString &
     box->setMinimumHeight(2 * box->fontMetrics().lineSpacing() + 2 * box->frameWidth() + 8);
     appstyle::setColour(box, QPalette::Base, Qt::white);
     return box;
+}
+
+QList<QWidget *> questionTexts(const QWidget *window)
+{
+    QList<QWidget *> texts;
+    for (QTextEdit *box : window->findChildren<QTextEdit *>())
+        if (box->property(kQuestionText).toBool())
+            texts << box;
+    return texts;
 }
 
 void focusQuestion(QTextEdit *question)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QTextEdit;
@@ -14,3 +15,6 @@ QTextEdit *questionTextBox(QWidget *parent, const QString &name, const QString &
 // reads the question; when the box has the focus already, the question is
 // announced again as if the focus had just come to it.
 void focusQuestion(QTextEdit *question);
+
+// The question boxes of a window: its question, choices and explanation.
+QList<QWidget *> questionTexts(const QWidget *window);

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -69,17 +71,29 @@ QChartView *makeScoreChart(const QList<Attempt> &newestFirst, QWidget *parent)
     auto *chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    // The room of a scaled screen goes to the plot: no margins, no padding, no rounded corners.
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    // Half an attempt and 50 points beyond the first and last values, so the
+    // markers of the first attempt and of a full or zero score are drawn
+    // whole; the marks stay on whole attempts and scores.
+    const qreal lastAttempt = double(std::max<qsizetype>(most, 2));
     auto *attempts = new QValueAxis(chart);
     attempts->setTitleText(QStringLiteral("Attempt"));
     attempts->setLabelFormat(QStringLiteral("%d"));
-    attempts->setRange(1, double(std::max<qsizetype>(most, 2)));
-    attempts->setTickCount(int(std::min<qsizetype>(std::max<qsizetype>(most, 2), 11)));
+    attempts->setRange(0.5, lastAttempt + 0.5);
+    attempts->setTickType(QValueAxis::TicksDynamic);
+    attempts->setTickAnchor(1);
+    attempts->setTickInterval(std::ceil(lastAttempt / 6)); // few marks: wide ones are cut short
     auto *points = new QValueAxis(chart);
     points->setTitleText(QStringLiteral("Score"));
     points->setLabelFormat(QStringLiteral("%d"));
-    points->setRange(0, kFullScore);
-    points->setTickCount(6);
+    points->setRange(-50, kFullScore + 50);
+    points->setTickType(QValueAxis::TicksDynamic);
+    points->setTickAnchor(0);
+    points->setTickInterval(500); // labels a scaled screen has the height for, lines every 100
+    points->setMinorTickCount(4);
     chart->addAxis(attempts, Qt::AlignBottom);
     chart->addAxis(points, Qt::AlignLeft);
 
@@ -99,11 +113,23 @@ QChartView *makeScoreChart(const QList<Attempt> &newestFirst, QWidget *parent)
     auto *passLine = new QLineSeries(chart);
     passLine->setName(QStringLiteral("Pass mark (%1)").arg(kPassScore));
     passLine->append(1, kPassScore);
-    passLine->append(double(std::max<qsizetype>(most, 2)), kPassScore);
-    passLine->setPen(QPen(appstyle::kDarkRed, 2, Qt::DashLine));
+    passLine->append(lastAttempt, kPassScore);
+    passLine->setPen(QPen(appstyle::highContrast() ? appstyle::kContrastYellow : appstyle::kDarkRed, 2, Qt::DashLine));
     chart->addSeries(passLine);
     passLine->attachAxis(attempts);
     passLine->attachAxis(points);
+
+    // High contrast: black, its texts white, as every window.
+    if (appstyle::highContrast()) {
+        chart->setBackgroundBrush(Qt::black);
+        chart->legend()->setLabelColor(Qt::white);
+        for (QAbstractAxis *axis : chart->axes()) {
+            axis->setLabelsColor(Qt::white);
+            axis->setTitleBrush(Qt::white);
+            axis->setLinePenColor(Qt::white);
+            axis->setGridLineColor(QColor(0x80, 0x80, 0x80));
+        }
+    }
 
     auto *view = new QChartView(chart, parent);
     view->setObjectName(QStringLiteral("chtScores"));

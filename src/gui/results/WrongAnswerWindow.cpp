@@ -9,6 +9,7 @@
 #include "gui/kit/BoundWidgets.h"
 #include "gui/kit/ChoiceGrid.h"
 #include "gui/kit/QuestionTextBox.h"
+#include "gui/kit/TextSize.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Printer.h"
 #include "gui/platform/Prompts.h"
@@ -63,7 +64,7 @@ std::span<const WrongAnswerDesign> wrongAnswerDesigns()
 }
 
 WrongAnswerWindow::WrongAnswerWindow(const WrongAnswerDesign &design, const ExamSession &session, Database &database,
-                                     Platform &platform)
+                                     Platform &platform, TextSize &textSize)
     : m_design(design)
     , m_session(session)
     , m_platform(platform)
@@ -76,6 +77,7 @@ WrongAnswerWindow::WrongAnswerWindow(const WrongAnswerDesign &design, const Exam
     appstyle::setColour(this, QPalette::Window, appstyle::kLightGrey);
     appstyle::maximize(this);
     buildControls();
+    textSize.follow(this, questionTexts(this));
     connect(m_answers, &DataSource::errorOccurred, this, &WrongAnswerWindow::reportError);
 }
 

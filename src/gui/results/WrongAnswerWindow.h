@@ -13,6 +13,7 @@ class Database;
 class ExamSession;
 class QPushButton;
 class QTextEdit;
+class TextSize;
 struct Platform;
 
 // What sets the wrong-answer window of one exam apart from the other two.
@@ -41,7 +42,7 @@ class WrongAnswerWindow final : public QWidget, public LoadableWindow
 
 public:
     WrongAnswerWindow(const WrongAnswerDesign &design, const ExamSession &session, Database &database,
-                      Platform &platform);
+                      Platform &platform, TextSize &textSize);
 
     // Always true, so that Score Report leads back even when the answers
     // cannot be read.

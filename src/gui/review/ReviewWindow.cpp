@@ -8,6 +8,7 @@
 #include "gui/kit/ChoiceGrid.h"
 #include "gui/kit/ClockDisplay.h"
 #include "gui/kit/QuestionTextBox.h"
+#include "gui/kit/TextSize.h"
 #include "gui/platform/Platform.h"
 #include "gui/platform/Prompts.h"
 
@@ -34,7 +35,7 @@ std::span<const ReviewWindowEntry> reviewWindows()
     return kReviewWindows;
 }
 
-ReviewWindow::ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform)
+ReviewWindow::ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform, TextSize &textSize)
     : m_entry(entry)
     , m_platform(platform)
     , m_review(new ReviewSession(database, entry.exam, this))
@@ -46,6 +47,7 @@ ReviewWindow::ReviewWindow(const ReviewWindowEntry &entry, Database &database, P
     appstyle::setColour(this, QPalette::Window, appstyle::kLightGrey);
     appstyle::maximize(this);
     buildControls();
+    textSize.follow(this, questionTexts(this));
     connect(&m_review->key(), &DataSource::errorOccurred, this, &ReviewWindow::reportError);
 }
 

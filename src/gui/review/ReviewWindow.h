@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class ReviewSession;
+class TextSize;
 class TickClock;
 struct Platform;
 
@@ -39,7 +40,7 @@ class ReviewWindow final : public QWidget, public LoadableWindow
     Q_OBJECT
 
 public:
-    ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform);
+    ReviewWindow(const ReviewWindowEntry &entry, Database &database, Platform &platform, TextSize &textSize);
 
     bool load() override;
 
