@@ -225,7 +225,7 @@ ProgressWindow::ProgressWindow(const QList<Attempt> &newestFirst, const QList<Qu
         connect(practise, &QPushButton::clicked, this, &ProgressWindow::practiseMissedQuestions);
 
         auto *side = new QVBoxLayout;
-        side->addWidget(tableLabel(QStringLiteral("&Scores by exam"), m_statistics, this));
+        side->addWidget(tableLabel(QStringLiteral("Sc&ores by exam"), m_statistics, this));
         side->addWidget(m_statistics, 1);
         side->addWidget(practise);
         auto *top = new QHBoxLayout;
