@@ -6,6 +6,7 @@
 #include "core/room/RoomClient.h"
 #include "gui/platform/Prompts.h"
 #include "gui/room/RoomLoginDialog.h"
+#include "gui/room/RoomWaitNotice.h"
 
 #include <QDir>
 
@@ -42,31 +43,47 @@ std::unique_ptr<RoomLink> RoomLink::join(Prompts &prompts, const QString &addres
         const QString cache = QDir(dataFolder).filePath(room::cacheFolderName(full));
         const QString named = room::describe(full);
 
+        // The login and the fetch run on a thread of their own: when a whole
+        // class joins at once they can take most of a minute, and the window
+        // saying so keeps painting meanwhile. The connection stays on that thread.
         PgConnection::Refusal refusal = PgConnection::Refusal::Unreachable;
-        Result<std::unique_ptr<PgConnection>> server =
-            room::connectToJoin(full, dialog.password(), PgConnection::kConnectSeconds, room::kJoinTries, &refusal);
-        if (!server && refusal == PgConnection::Refusal::Login) {
+        QString problem;
+        std::optional<room::Fetched> fetched;
+        const QString password = dialog.password();
+        RoomWaitNotice::run(
+            QStringLiteral("Joining the training room %1 as %2...\n\nWhen a whole class joins at once, this can "
+                           "take up to a minute.")
+                .arg(named, login),
+            [&] {
+                Result<std::unique_ptr<PgConnection>> server =
+                    room::connectToJoin(full, password, PgConnection::kConnectSeconds, room::kJoinTries, &refusal);
+                if (!server) {
+                    problem = server.error();
+                    return;
+                }
+                Result<room::Fetched> newest = room::fetchNewest(**server, cache, login);
+                if (newest)
+                    fetched = *newest;
+                else
+                    problem = newest.error();
+            });
+        if (!fetched && refusal == PgConnection::Refusal::Login) {
             prompts.message(nullptr,
                             QStringLiteral("The training room %1 refused the login %2: the password is wrong, or "
                                            "the login was removed by the teacher.\n\n%3")
-                                .arg(named, login, server.error()),
+                                .arg(named, login, problem),
                             Prompts::Icon::Warning);
             continue;
         }
-        QString problem = server ? QString() : server.error();
-        if (server) {
-            const Result<room::Fetched> fetched = room::fetchNewest(**server, cache, login);
-            if (fetched) {
-                roomsetting::remember(where);
-                if (fetched->keptForUnfinished)
-                    prompts.message(nullptr,
-                                    QStringLiteral("An unfinished exam is kept on bank version %1; the room's newer "
-                                                   "version is taken once it is finished.")
-                                        .arg(fetched->version),
-                                    Prompts::Icon::Information);
-                return std::unique_ptr<RoomLink>(new RoomLink(full, login, dialog.password(), cache, fetched->version));
-            }
-            problem = fetched.error();
+        if (fetched) {
+            roomsetting::remember(where);
+            if (fetched->keptForUnfinished)
+                prompts.message(nullptr,
+                                QStringLiteral("An unfinished exam is kept on bank version %1; the room's newer "
+                                               "version is taken once it is finished.")
+                                    .arg(fetched->version),
+                                Prompts::Icon::Information);
+            return std::unique_ptr<RoomLink>(new RoomLink(full, login, password, cache, fetched->version));
         }
         const int cached = room::cachedVersion(cache);
         if (cached == 0) {
