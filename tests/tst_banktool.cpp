@@ -571,6 +571,26 @@ void TstBankTool::checkFindsProblems_data()
         << QByteArray()
         << QStringList{QStringLiteral("warning: exam 3, ID 301: question has no objective, though other questions "
                                       "of the exam have one")};
+    {
+        // Twelve more questions without one: the first ten by ID are named, then how many more.
+        QStringList copies{QStringLiteral("INSERT INTO question_objectives VALUES (3, 302, 'Storage')")};
+        QStringList expected;
+        expected << QStringLiteral("warning: exam 3, ID 301: question has no objective, though other questions "
+                                   "of the exam have one");
+        for (const QString &table : {QStringLiteral("exam3"), QStringLiteral("exam33")}) {
+            copies << QStringLiteral("CREATE TEMP TABLE copy_%1 AS SELECT * FROM %1 WHERE ID = 302").arg(table);
+            for (int id = 311; id <= 322; ++id)
+                copies << QStringLiteral("UPDATE copy_%1 SET ID = %2").arg(table).arg(id)
+                       << QStringLiteral("INSERT INTO %1 SELECT * FROM copy_%1").arg(table);
+        }
+        for (int id = 311; id <= 319; ++id)
+            expected << QStringLiteral("warning: exam 3, ID %1: question has no objective, though other questions "
+                                       "of the exam have one")
+                            .arg(id);
+        expected << QStringLiteral("warning: exam 3: 3 more questions have no objective, though other questions of "
+                                   "the exam have one");
+        QTest::newRow("many questions without an objective") << copies << QString() << QByteArray() << expected;
+    }
     QTest::newRow("an objective the exam's list does not name")
         << QStringList{QStringLiteral("INSERT INTO exam_objectives VALUES (2, 'Services', 100)"),
                        QStringLiteral("INSERT INTO question_objectives VALUES (2, 201, 'Services'), (2, 202, 'QoS')")}

@@ -399,9 +399,22 @@ void Checker::checkObjectives(const QSqlDatabase &db, int exam, const QString &k
                 QStringLiteral("the objectives of %1 cannot be read: %2").arg(key, sqlErrorText(without.lastError())));
         return;
     }
-    while (without.next())
-        problem(exam, without.value(0).toLongLong(),
-                QStringLiteral("question has no objective, though other questions of the exam have one"), warning);
+    // The first few by ID, then how many more: a large bank whose objectives
+    // were begun on a few questions would otherwise list every other one.
+    constexpr int kListed = 10;
+    qint64 unlisted = 0;
+    for (int listedCount = 0; without.next();) {
+        if (listedCount++ < kListed)
+            problem(exam, without.value(0).toLongLong(),
+                    QStringLiteral("question has no objective, though other questions of the exam have one"), warning);
+        else
+            ++unlisted;
+    }
+    if (unlisted > 0)
+        problem(exam, {},
+                QStringLiteral("%1 more questions have no objective, though other questions of the exam have one")
+                    .arg(unlisted),
+                warning);
 }
 
 void Checker::checkTestInformation(const QSqlDatabase &db, const QString &table)

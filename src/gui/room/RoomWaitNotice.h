@@ -16,7 +16,7 @@ public:
     // Shows text, runs work on another thread and returns when it is done.
     static void run(const QString &text, const std::function<void()> &work);
 
-    void reject() override {} // Escape and the frame's close wait with the rest
+    void reject() override { } // Escape and the frame's close wait with the rest
 
 private:
     explicit RoomWaitNotice(const QString &text);
