@@ -218,6 +218,17 @@ void makeQuestions(const QString &bankFile, int exam, const BankQuestions &quest
         exec(db, QStringLiteral("INSERT INTO exam%1 SELECT ID, question, answer1, answer2, answer3, answer4,"
                                 " 0, 0, 0, 0, explanation, diagram1, question_type FROM exam%1%1")
                      .arg(exam));
+        // The made questions take the exam's objectives in turn, as a bank with objectives has them all.
+        if (db.tables().contains(QStringLiteral("question_objectives"))) {
+            exec(db, QStringLiteral("DELETE FROM question_objectives WHERE exam = %1").arg(exam));
+            exec(db, QStringLiteral("CREATE TEMP TABLE names AS SELECT row_number() OVER (ORDER BY objective) - 1 AS k,"
+                                    " objective FROM exam_objectives WHERE exam = %1")
+                         .arg(exam));
+            exec(db, QStringLiteral("INSERT INTO question_objectives (exam, ID, objective) SELECT %1, ID, objective"
+                                    " FROM exam%1%1 JOIN names ON names.k = ID % (SELECT count(*) FROM names)")
+                         .arg(exam));
+            exec(db, QStringLiteral("DROP TABLE names"));
+        }
         exec(db, QStringLiteral("DELETE FROM tblRandom"));
         exec(db, QStringLiteral("COMMIT"));
         db.close();
