@@ -175,7 +175,8 @@ bool DataSource::readChunk(int from, int row)
             values.reserve(columns);
             for (int column = 0; column < columns; ++column)
                 values.append(query.value(column));
-            bytes += bytesOf(values);
+            if (m_budgeted)
+                bytes += bytesOf(values);
             rows.append(std::move(values));
             if (m_budgeted && bytes >= kChunkBytes && from + rows.size() > row) {
                 full = true;

@@ -141,7 +141,7 @@ private:
     QHash<QString, int> m_columns;      // lower-case name -> column
     QList<QVariantList> m_rows;         // the window: rows m_first.. of the source
     int m_first = 0;                    // the row of the source that m_rows starts with
-    int m_chunkRows = 256;              // rows a chunk reads at most (fewer for large rows)
+    int m_chunkRows = 0;                // rows a chunk reads at most (fewer for large rows); set by open()
     bool m_budgeted = false;            // a chunk may stop at its byte budget
     int m_read = 0;                     // rows known to exist: the end of the furthest chunk read
     int m_position = -1;                // -1: BOF; m_read once every row is known: EOF
