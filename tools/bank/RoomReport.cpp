@@ -69,8 +69,9 @@ QStringList notes(bool allAttempts)
             QStringLiteral("Facility: the share answered right. Discrimination: the correlation of the question's "
                            "right or wrong with the right answers on the rest of the attempt."),
             QStringLiteral("A question drawn in fewer than %1 counted attempts is flagged \"too few attempts\"; "
-                           "otherwise one with facility above 95 % or below 20 %, or discrimination below 0.")
-                .arg(roomstats::kFewAttempts)};
+                           "otherwise one with facility above %2 or below %3, or discrimination below 0.")
+                .arg(QString::number(roomstats::kFewAttempts), roomstats::percentText(roomstats::kTooEasy),
+                     roomstats::percentText(roomstats::kTooHard))};
 }
 
 QString plain(const roomstats::Report &report, const QString &room, bool allAttempts, const QString &format)
@@ -169,18 +170,22 @@ QString scatter(const QList<roomstats::QuestionRow> &questions)
         "aria-label=\"Facility against discrimination\">\n"
         "<rect x=\"40\" y=\"10\" width=\"400\" height=\"260\" fill=\"none\" stroke=\"black\"/>\n"
         "<line x1=\"40\" y1=\"140\" x2=\"440\" y2=\"140\" stroke=\"#999\" stroke-dasharray=\"4\"/>\n"
-        "<line x1=\"120\" y1=\"10\" x2=\"120\" y2=\"270\" stroke=\"#999\" stroke-dasharray=\"4\"/>\n"
-        "<line x1=\"420\" y1=\"10\" x2=\"420\" y2=\"270\" stroke=\"#999\" stroke-dasharray=\"4\"/>\n"
         "<text x=\"240\" y=\"292\" font-size=\"12\" text-anchor=\"middle\">facility (0 to 1)</text>\n"
         "<text x=\"12\" y=\"140\" font-size=\"12\" text-anchor=\"middle\" transform=\"rotate(-90 12 140)\">"
         "discrimination (-1 to 1)</text>\n"
         "<text x=\"40\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0</text>\n"
-        "<text x=\"120\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0.2</text>\n"
-        "<text x=\"420\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">0.95</text>\n"
         "<text x=\"440\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">1</text>\n"
         "<text x=\"36\" y=\"16\" font-size=\"10\" text-anchor=\"end\">1</text>\n"
         "<text x=\"36\" y=\"144\" font-size=\"10\" text-anchor=\"end\">0</text>\n"
         "<text x=\"36\" y=\"272\" font-size=\"10\" text-anchor=\"end\">-1</text>\n");
+    // The facility bounds of the flags, as dashed lines with their values.
+    for (const double bound : {roomstats::kTooHard, roomstats::kTooEasy}) {
+        const QString x = fixed(40 + bound * 400, 1);
+        svg +=
+            QStringLiteral("<line x1=\"%1\" y1=\"10\" x2=\"%1\" y2=\"270\" stroke=\"#999\" stroke-dasharray=\"4\"/>\n"
+                           "<text x=\"%1\" y=\"282\" font-size=\"10\" text-anchor=\"middle\">%2</text>\n")
+                .arg(x, QString::number(bound));
+    }
     for (const roomstats::QuestionRow &row : questions) {
         if (!row.discrimination)
             continue;

@@ -8,6 +8,8 @@
 
 namespace roomstats {
 
+namespace {
+
 QList<Attempt> counted(const QList<Attempt> &attempts, bool allAttempts)
 {
     if (allAttempts)
@@ -22,8 +24,6 @@ QList<Attempt> counted(const QList<Attempt> &attempts, bool allAttempts)
     }
     return firsts;
 }
-
-namespace {
 
 double mean(const QList<double> &values)
 {
@@ -42,8 +42,6 @@ double squares(const QList<double> &values)
 
 // Rounding leaves a constant series a hair of spread; below this it has none.
 constexpr double kNoSpread = 1e-12;
-
-} // namespace
 
 std::optional<double> correlation(const QList<double> &x, const QList<double> &y)
 {
@@ -96,8 +94,6 @@ std::optional<double> cronbachAlpha(const QList<QList<double>> &items)
     // Both variances over the same n, so n cancels out.
     return double(k) / double(k - 1) * (1 - itemSum / total);
 }
-
-namespace {
 
 QList<CandidateRow> candidateRows(const QList<Attempt> &attempts)
 {
@@ -159,9 +155,9 @@ QString flagOf(const QuestionRow &row)
         return QStringLiteral("too few attempts (under %1)").arg(kFewAttempts);
     QStringList reasons;
     if (row.facility > kTooEasy)
-        reasons.append(QStringLiteral("too easy (facility above 95 %)"));
+        reasons.append(QStringLiteral("too easy (facility above %1)").arg(percentText(kTooEasy)));
     if (row.facility < kTooHard)
-        reasons.append(QStringLiteral("too hard (facility below 20 %)"));
+        reasons.append(QStringLiteral("too hard (facility below %1)").arg(percentText(kTooHard)));
     if (row.discrimination && *row.discrimination < 0)
         reasons.append(QStringLiteral("the weaker do better (discrimination below 0)"));
     return reasons.join(QStringLiteral("; "));
@@ -196,6 +192,11 @@ QList<QuestionRow> questionRows(int exam, const QList<Attempt> &attempts)
 }
 
 } // namespace
+
+QString percentText(double share)
+{
+    return QStringLiteral("%1 %").arg(qRound(share * 100));
+}
 
 Report makeReport(const QList<Attempt> &attempts, bool allAttempts)
 {

@@ -65,16 +65,8 @@ struct Report {
     QList<int> scores; // of the attempts counted, for the histogram
 };
 
-// The attempts counted: each candidate's first of each exam, or all of them.
-QList<Attempt> counted(const QList<Attempt> &attempts, bool allAttempts);
-
-// Pearson's correlation of two equally long series; empty when either has no spread.
-std::optional<double> correlation(const QList<double> &x, const QList<double> &y);
-double median(QList<double> values);
-std::optional<double> sampleDeviation(const QList<double> &values);
-// Cronbach's alpha over the given attempts, each a list of 0/1 item scores
-// over the same k items; empty for fewer than two items or attempts, or no spread of totals.
-std::optional<double> cronbachAlpha(const QList<QList<double>> &items);
+// A share as the report writes it: "95 %".
+QString percentText(double share);
 
 // The three tables: candidates from every attempt given, exams and questions
 // from the counted ones.

@@ -342,11 +342,11 @@ Result<Fetched> fetchNewest(PgConnection &server, const QString &cacheFolder, co
             : !newest ? newest.error()
                       : QStringLiteral("The training room in %1 changed while it was read.").arg(server.database())};
     }
-    if (newest->isNull(0, 2))
+    if (newest->isNull(0, 1))
         return Failure{
             QStringLiteral("No bank has been published in the training room %1 yet.").arg(server.database())};
-    Fetched fetched{int(newest->number(0, 2)), int(newest->number(0, 3)), false, false};
-    const bool withPictures = newest->number(0, 4) > 0;
+    Fetched fetched{int(newest->number(0, 1)), int(newest->number(0, 2)), false, false};
+    const bool withPictures = newest->number(0, 3) > 0;
 
     std::optional<CacheRow> cache = readCache(cacheFolder);
     if (cache && cache->version != fetched.version && cache->unfinished) {

@@ -92,7 +92,7 @@ QString schemaExistsQuery()
 
 QString roomAndNewestQuery()
 {
-    return QStringLiteral("SELECT room.schema_version, room.candidates_role, newest.version, newest.questions, "
+    return QStringLiteral("SELECT room.schema_version, newest.version, newest.questions, "
                           "newest.pictures FROM corvantis.room LEFT JOIN LATERAL (SELECT version, questions, pictures "
                           "FROM corvantis.bank_versions ORDER BY version DESC LIMIT 1) newest ON true");
 }

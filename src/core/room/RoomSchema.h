@@ -35,7 +35,7 @@ QString roomQuery();
 QString schemaExistsQuery();
 
 // The room and its newest published version in one round trip: schema
-// version, candidates' role, version, questions, pictures; the version's
+// version, version, questions, pictures; the version's
 // columns are Null before the first publish. Fails when there is no room.
 QString roomAndNewestQuery();
 // A version's test information, in the order of bank::testInformationColumns(); binds the version.
