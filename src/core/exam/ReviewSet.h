@@ -16,7 +16,6 @@ public:
     ReviewSet() = default;
     ReviewSet(const ExamSession &session, Kind kind);
 
-    Kind kind() const { return m_kind; }
     bool isEmpty() const { return m_positions.isEmpty(); }
     int size() const { return int(m_positions.size()); }
     // The exam position of the question the set is on.

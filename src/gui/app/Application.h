@@ -39,7 +39,6 @@ public:
     WindowDirectory &windows() { return m_windows; }
     ExamFlow &flow() { return m_flow; }
     UserSettings &settings() { return m_settings; }
-    TextSize &textSize() { return m_textSize; }
 
 private:
     void registerWindows();

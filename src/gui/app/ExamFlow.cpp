@@ -405,7 +405,10 @@ void ExamFlow::showProgress()
         m_platform.prompts.message(m_windows.find(WindowId::Main), attempts.error(), Prompts::Icon::Critical);
         return;
     }
-    const Result<QList<QuestionRecord>> wrong = history::wrongQuestions(m_database, kMostWrongQuestions);
+    // Without attempts the window says so and lists nothing.
+    const Result<QList<QuestionRecord>> wrong = attempts->isEmpty()
+                                                    ? Result<QList<QuestionRecord>>(QList<QuestionRecord>())
+                                                    : history::wrongQuestions(m_database, kMostWrongQuestions);
     if (!wrong) {
         m_platform.prompts.message(m_windows.find(WindowId::Main), wrong.error(), Prompts::Icon::Critical);
         return;

@@ -63,7 +63,7 @@ protected:
 private:
     QTableWidget *makeStatisticsTable(const QList<ExamStatistics> &statistics);
     QTableWidget *makeAttemptsTable(const QList<Attempt> &newestFirst, const char *name, bool withOptions);
-    QWidget *makeQuestionsTab(const QList<QuestionRecord> &mostOftenWrong);
+    QWidget *makeQuestionsTab(const QList<QuestionRecord> &mostOftenWrong = {});
 
     QTableWidget *m_statistics = nullptr;
     QHBoxLayout *m_sections = nullptr; // the study schedule and the objectives, under the scores
