@@ -146,12 +146,16 @@ void ChoiceGrid::showStruck(const std::array<bool, 4> &bySlot)
     static const QString prefix = QStringLiteral("struck out, ");
     for (int n = 0; n < 4; ++n) {
         const bool struck = bySlot[m_slots[n] - 1];
-        m_struck[n] = struck;
-        QFont font = m_answers[n]->font();
-        font.setStrikeOut(struck);
-        m_answers[n]->setFont(font);
-        // Dimmed, yet still readable: a strike can be a mistake.
-        appstyle::setColour(m_answers[n], QPalette::Text, struck ? appstyle::kStruckText : QColor(Qt::black));
+        // Most moves strike nothing: the font and colour change only with the strike.
+        if (struck != m_struck[n]) {
+            m_struck[n] = struck;
+            QFont font = m_answers[n]->font();
+            font.setStrikeOut(struck);
+            m_answers[n]->setFont(font);
+            // Dimmed, yet still readable: a strike can be a mistake.
+            appstyle::setColour(m_answers[n], QPalette::Text, struck ? appstyle::kStruckText : QColor(Qt::black));
+        }
+        // Every move: the bound widgets write the descriptions afresh.
         QList<QWidget *> described{m_boxes.checks[n]};
         if (m_boxes.options[n])
             described << m_boxes.options[n];
