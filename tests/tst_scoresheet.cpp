@@ -249,9 +249,7 @@ private slots:
     {
         QFETCH(bool, objectives);
         prepareExam(2, 19);
-        auto running = std::make_unique<ExamSession>(m_program->app.database(), 2, QStringLiteral("Ada"),
-                                                     m_program->fakes.clock.now());
-        QVERIFY(running->openStoredDraw()); // the bank is open: the program's tables are there
+        QVERIFY(runStoredExam(2)); // the bank is open: the program's tables are there
         if (objectives) {
             const QString add = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n "
                                                "WHERE i < ?) INSERT INTO question_objectives SELECT 2, i, ? FROM n");
@@ -260,7 +258,6 @@ private slots:
             m_program->bank.exec(add, {31, 70, QStringLiteral("3 Security")});  // 0 of 30 drawn wrong
             m_program->bank.exec(QStringLiteral("INSERT INTO question_objectives VALUES (1, 5, 'Another exam')"));
         }
-        QVERIFY(m_program->app.flow().runExam(std::move(running)));
         for (int tick = 0; tick < 754; ++tick)
             session()->clock().tick();
         m_program->endExam();

@@ -48,14 +48,8 @@ private:
     void startExam()
     {
         m_program->app.settings().setExamOptions(ExamOptions{.questions = 10, .minutes = 15, .shuffle = true});
-        m_program->bank.addMixedQuestions(1, 1, 60, [](int) { return QVariant(); });
-        m_program->bank.addTestInformation();
-        m_program->startExam(1);
+        QVERIFY(m_program->startActiveExam());
         QVERIFY(m_program->isVisible(WindowId::Exam));
-        m_program->fakes.prompts.clear(); // the name's input box
-        QWidget *exam = m_program->window(WindowId::Exam);
-        exam->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(exam));
     }
 
     void rightClick(QWidget *widget)
