@@ -47,7 +47,12 @@ void ExamFlow::chooseExam(int exam)
 
 void ExamFlow::beginExam(int exam, const QString &candidateName)
 {
-    m_pending = PendingStart{exam, candidateName};
+    begin(PendingStart{exam, candidateName});
+}
+
+void ExamFlow::begin(PendingStart start)
+{
+    m_pending = std::move(start);
     m_windows.show(WindowId::TestInformation);
 }
 
@@ -450,57 +455,47 @@ void ExamFlow::endProgress()
 
 bool ExamFlow::practiseMissedQuestions(int exam)
 {
-    QWidget *progress = m_windows.find(WindowId::Progress);
     const Result<QList<qint64>> missed = history::missedQuestions(m_database, exam, m_settings.examOptions().questions);
-    if (!missed) {
-        m_platform.prompts.message(progress, missed.error(), Prompts::Icon::Critical);
+    if (!haveQuestions(missed, QStringLiteral("There are no missed questions to practise in Varnex Exam #%1: "
+                                              "none of its questions was answered wrongly in its stored attempts.")
+                                   .arg(exam)))
         return false;
-    }
-    if (missed->isEmpty()) {
-        m_platform.prompts.message(progress,
-                                   QStringLiteral("There are no missed questions to practise in Varnex Exam #%1: "
-                                                  "none of its questions was answered wrongly in its stored attempts.")
-                                       .arg(exam),
-                                   Prompts::Icon::Information);
-        return false;
-    }
-    const std::optional<QString> name = askCandidateName(progress);
+    const std::optional<QString> name = askCandidateName(m_windows.find(WindowId::Progress));
     if (!name)
         return false;
     endProgress();
-    beginExam(exam, *name);
-    if (m_pending)
-        m_pending->givenIds = *missed;
+    begin(PendingStart{exam, *name, *missed, QuestionSet::Missed});
+    return true;
+}
+
+// Whether the history gave questions for an exam on them; if not, says why.
+bool ExamFlow::haveQuestions(const Result<QList<qint64>> &ids, const QString &none)
+{
+    QWidget *progress = m_windows.find(WindowId::Progress);
+    if (!ids) {
+        m_platform.prompts.message(progress, ids.error(), Prompts::Icon::Critical);
+        return false;
+    }
+    if (ids->isEmpty()) {
+        m_platform.prompts.message(progress, none, Prompts::Icon::Information);
+        return false;
+    }
     return true;
 }
 
 bool ExamFlow::studyDueQuestions(int exam, const QString &candidate)
 {
-    QWidget *progress = m_windows.find(WindowId::Progress);
     const Result<QList<qint64>> due =
         study::dueQuestions(m_database, candidate, exam, study::endOfDay(m_platform.clock.now()), kExamQuestions);
-    if (!due) {
-        m_platform.prompts.message(progress, due.error(), Prompts::Icon::Critical);
+    if (!haveQuestions(due, QStringLiteral("No questions of Varnex Exam #%1 are due today for %2.")
+                                .arg(QString::number(exam), candidate)))
         return false;
-    }
-    if (due->isEmpty()) {
-        m_platform.prompts.message(progress,
-                                   QStringLiteral("No questions of Varnex Exam #%1 are due today for %2.")
-                                       .arg(QString::number(exam), candidate),
-                                   Prompts::Icon::Information);
-        return false;
-    }
     ExamOptions options = m_settings.examOptions();
     options.questions = int(due->size());
     options.untimed = true;
     options.studyMode = true;
     endProgress();
-    beginExam(exam, candidate);
-    if (m_pending) {
-        m_pending->givenIds = *due;
-        m_pending->givenSet = QuestionSet::Due;
-        m_pending->options = options;
-    }
+    begin(PendingStart{exam, candidate, *due, QuestionSet::Due, options});
     return true;
 }
 

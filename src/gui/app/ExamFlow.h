@@ -140,6 +140,12 @@ private:
         std::optional<ExamOptions> options = {};    // instead of the settings' options
     };
 
+    // Keeps the exam to start and shows its test information.
+    void begin(PendingStart start);
+    // Whether the history gave questions for an exam on them; if not, says
+    // why over the Progress window (none: the message when there are none).
+    bool haveQuestions(const Result<QList<qint64>> &ids, const QString &none);
+
     // The options the exam begun starts with.
     ExamOptions startOptions() const;
     // The Progress window's sections of the newest attempt's candidate: the
