@@ -474,19 +474,6 @@ Result<qint64> ExamSession::recordShownAnswer()
     return id;
 }
 
-Result<QList<scoring::ObjectiveScore>> ExamSession::objectiveScores() const
-{
-    const Result<QHash<qint64, QString>> objectiveOf = objectives::ofQuestions(m_database.connection(), m_exam);
-    if (!objectiveOf)
-        return Failure{objectiveOf.error()};
-    if (objectiveOf->isEmpty())
-        return QList<scoring::ObjectiveScore>();
-    const Result<QSet<qint64>> wrong = wrongAnswerIds();
-    if (!wrong)
-        return Failure{wrong.error()};
-    return scoring::byObjective(m_drawnIds, *wrong, *objectiveOf);
-}
-
 qint64 ExamSession::secondsUsed() const
 {
     return m_options.untimed ? std::min(m_clock->elapsedSeconds(), kUntimedSeconds) : m_clock->elapsedSeconds();
@@ -501,7 +488,11 @@ Result<RecordedResult> ExamSession::recordResult(const QDateTime &endedAt)
         return Failure{wrong.error()};
     const QSet<qint64> &wrongIds = *wrong;
 
-    RecordedResult recorded{scoring::judge(int(wrongIds.size()), m_exam, m_scoredQuestions), {}, {}};
+    RecordedResult recorded{scoring::judge(int(wrongIds.size()), m_exam, m_scoredQuestions), {}, {}, {}};
+    // From the same marks as the score; objectives that cannot be read leave the table out, not the score.
+    if (const Result<QHash<qint64, QString>> objectiveOf = objectives::ofQuestions(m_database.connection(), m_exam);
+        objectiveOf && !objectiveOf->isEmpty())
+        recorded.objectives = scoring::byObjective(m_drawnIds, wrongIds, *objectiveOf);
     const Attempt attempt{.exam = m_exam,
                           .candidate = m_candidateName,
                           .started = m_startedAt,

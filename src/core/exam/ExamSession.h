@@ -23,12 +23,15 @@ class Database;
 class QRandomGenerator;
 class TickClock;
 
-// The result of an ended exam, and why it could not be kept in the history,
-// or its answers in the study schedule, if they could not.
+// The result of an ended exam, how it went on each objective of the drawn
+// questions (the weakest first; none without objectives, or when they cannot
+// be read), and why it could not be kept in the history, or its answers in
+// the study schedule, if they could not.
 struct RecordedResult {
     scoring::ExamResult result;
     QString notStored;
     QString notScheduled;
+    QList<scoring::ObjectiveScore> objectives;
 };
 
 // One timed exam, from its draw to the score sheet's Exit: the exam number,
@@ -145,9 +148,6 @@ public:
     Result<QSet<qint64>> wrongAnswerIds() const;
     // The score and the verdict of the marks stored now.
     Result<scoring::ExamResult> result() const;
-    // How the marks stored now went on each objective of the drawn
-    // questions, the weakest first; none when they have no objectives.
-    Result<QList<scoring::ObjectiveScore>> objectiveScores() const;
     // The time the exam took so far; an untimed one records at most a day.
     qint64 secondsUsed() const;
     // The score sheet's result: judged once, kept in the history with the

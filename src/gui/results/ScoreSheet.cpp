@@ -212,7 +212,8 @@ bool ScoreSheet::load()
                                   .arg(m_session.scoredQuestions() - result->wrongAnswers)
                                   .arg(m_session.scoredQuestions()));
     m_timeUsed->setText(QStringLiteral("Time used: %1").arg(TickClock::format(m_session.secondsUsed())));
-    showObjectiveScores();
+    if (recorded)
+        showObjectiveScores(recorded->objectives);
 
     const ExamOptions &options = m_session.options();
     if (const QString differing = examoptions::differences(options); !differing.isEmpty()) {
@@ -226,10 +227,9 @@ bool ScoreSheet::load()
 
 // The table under the score, weakest first; none without objectives. A
 // table that cannot be read is left out: the score above stands.
-void ScoreSheet::showObjectiveScores()
+void ScoreSheet::showObjectiveScores(const QList<scoring::ObjectiveScore> &scores)
 {
-    const Result<QList<scoring::ObjectiveScore>> scores = m_session.objectiveScores();
-    if (!scores || scores->isEmpty())
+    if (scores.isEmpty())
         return;
     auto *table = new QGridLayout(m_objectives);
     table->setContentsMargins(0, 0, 0, 0);
@@ -238,8 +238,8 @@ void ScoreSheet::showObjectiveScores()
                                QStringLiteral("Score")};
     for (int column = 0; column < headings.size(); ++column)
         table->addWidget(addLabel(m_objectives, "lblObjectiveHeading", headings[column]), 0, column);
-    for (int row = 0; row < scores->size(); ++row) {
-        const scoring::ObjectiveScore &score = scores->at(row);
+    for (int row = 0; row < scores.size(); ++row) {
+        const scoring::ObjectiveScore &score = scores.at(row);
         const QStringList cells{score.objective, QString::number(score.questions), QString::number(score.right),
                                 scoring::pointsText(score.score)};
         for (int column = 0; column < cells.size(); ++column)

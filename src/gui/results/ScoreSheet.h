@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exam/Scoring.h"
 #include "gui/kit/WindowDirectory.h"
 
 #include <QWidget>
@@ -38,7 +39,7 @@ protected:
 private:
     void buildControls();
 
-    void showObjectiveScores();
+    void showObjectiveScores(const QList<scoring::ObjectiveScore> &scores);
 
     void print();
     void saveAsPdf();
